@@ -1,0 +1,2 @@
+// Placeholder until the About dialog lands.
+export function wireAbout(): void {}

@@ -1,0 +1,2 @@
+// Placeholder until themes land.
+export function wireTheme(): void {}

@@ -1,0 +1,2 @@
+// Placeholder until notices land.
+export function showToast(_text: string, _isError = false): void {}

@@ -1,0 +1,2 @@
+// Placeholder until the update notifier lands.
+export function wireUpdates(): void {}

@@ -1,0 +1,2 @@
+// Placeholder until the viewer lands.
+export function wireViewer(): void {}

@@ -1,0 +1,26 @@
+import { defineConfig } from "vitest/config";
+
+// The website base URL is one build setting: CMake passes it in ORVELLE_WEBSITE_BASE_URL so
+// that the page, the host's content security policy and its URL opener all agree.
+const websiteBaseUrl = process.env.ORVELLE_WEBSITE_BASE_URL ?? "https://orvelle.app";
+
+export default defineConfig({
+  root: "ui",
+  base: "./",
+  publicDir: "public",
+  define: {
+    __WEBSITE_BASE_URL__: JSON.stringify(websiteBaseUrl),
+  },
+  build: {
+    outDir: "../dist",
+    emptyOutDir: true,
+    target: "es2022",
+    // Source maps would only bloat the embedded bundle.
+    sourcemap: false,
+  },
+  test: {
+    root: ".",
+    environment: "jsdom",
+    include: ["ui/src/**/*.test.ts", "tests/ui/**/*.test.ts"],
+  },
+});
