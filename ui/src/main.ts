@@ -4,12 +4,33 @@ import { wireSaveMenu } from "./save";
 import { wireAbout } from "./about";
 import { wireUpdates } from "./updates";
 import { wireTheme } from "./theme";
-import { wireViewer } from "./viewer";
+import { attachLinkHandler } from "./links";
+import { attachGlobalKeys } from "./keys";
+import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
+import { openWithDialog } from "./viewer";
 
-initRenderer();
-wireSaveMenu();
-wireAbout();
-wireUpdates();
-wireViewer();
-// wireTheme comes between the link handler and the Open button; wireViewer calls it in order.
-void wireTheme;
+const steps: Array<[string, () => void]> = [
+  ["renderer", initRenderer],
+  ["save menu", wireSaveMenu],
+  ["about dialog", wireAbout],
+  ["update notifier", wireUpdates],
+  ["link handler", () => attachLinkHandler(document.getElementById("content")!)],
+  ["theme", wireTheme],
+  ["open button", () => document.getElementById("open")!.addEventListener("click", () => void openWithDialog())],
+  ["global keys", () => attachGlobalKeys(window)],
+  ["drop report", subscribeToDrops],
+  ["open-file event", subscribeToOpenFile],
+  ["initial file", openInitialFile],
+];
+
+// One faulty wiring step must not leave the page unable to open documents.
+for (const [name, run] of steps) {
+  try {
+    run();
+  } catch (error) {
+    console.error(`start-up step "${name}" failed`, error);
+  }
+}
+
+// The end-to-end harness waits for this before it acts.
+document.documentElement.dataset.ready = "true";

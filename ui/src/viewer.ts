@@ -1,2 +1,76 @@
-// Placeholder until the viewer lands.
-export function wireViewer(): void {}
+/**
+ * The current document: opening one, and the three states the page shows (no document, a
+ * document, a failed open). Opens are neither serialised nor cancelled: each read that
+ * completes renders, so the one that finishes last is what the page shows.
+ */
+import { invoke, openDialog, setWindowTitle } from "./bridge";
+import { fileNameOf } from "./paths";
+import { renderDocument } from "./render";
+import { markdownExtensions, setCurrentPath } from "./state";
+
+const PRODUCT_NAME = "Orvelle";
+
+function element(id: string): HTMLElement {
+  const found = document.getElementById(id);
+  if (!found) throw new Error(`the page has no #${id}`);
+  return found;
+}
+
+/** The text of a failure: the host's error text as it came, or an Error's message. */
+export function failureText(error: unknown): string {
+  if (typeof error === "string") return error;
+  if (error instanceof Error) return error.message;
+  return String(error);
+}
+
+function showOpenFailure(error: unknown): void {
+  const empty = element("empty");
+  empty.textContent = `Could not open file: ${failureText(error)}`;
+  empty.hidden = false;
+  // The last rendering stays inside, hidden, so Save as still saves that document.
+  element("content").hidden = true;
+}
+
+function showDocumentName(path: string): void {
+  const name = fileNameOf(path);
+  const label = element("filename");
+  label.textContent = name;
+  label.title = path;
+  // The title is cosmetic: neither waited for nor allowed to fail the open.
+  setWindowTitle(`${name} — ${PRODUCT_NAME}`).catch(() => {});
+  (element("save") as HTMLButtonElement).disabled = false;
+}
+
+/** Reads, renders and shows one document; a failure is reported on the page, never thrown. */
+export async function openDocument(path: string): Promise<void> {
+  let text: string;
+  try {
+    text = await invoke<string>("read_markdown", { path });
+  } catch (error) {
+    showOpenFailure(error);
+    return;
+  }
+  // From here to the end nothing waits, so each open is complete in itself.
+  setCurrentPath(path);
+  try {
+    renderDocument(text, path);
+  } catch (error) {
+    showOpenFailure(error);
+    return;
+  }
+  showDocumentName(path);
+}
+
+/** Asks for one file with the native open dialog and opens it; cancel and failure do nothing. */
+export async function openWithDialog(): Promise<void> {
+  let path: string | null;
+  try {
+    path = await openDialog([
+      { name: "Markdown", extensions: [...markdownExtensions] },
+      { name: "All files", extensions: ["*"] },
+    ]);
+  } catch {
+    return;
+  }
+  if (typeof path === "string" && path !== "") await openDocument(path);
+}

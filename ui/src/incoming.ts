@@ -1,0 +1,29 @@
+/**
+ * Documents that arrive from outside the page: a drop on the window, the host's "open-file"
+ * event, and the path the host kept for start-up (`initial_file`).
+ */
+import { invoke, listen, onDragDrop, type DropReport } from "./bridge";
+import { openDocument } from "./viewer";
+
+function ignore(): void {}
+
+/** A drop opens the first of its paths, whatever its extension. */
+export function subscribeToDrops(): void {
+  onDragDrop((report: DropReport) => {
+    if (report?.type !== "drop" || !Array.isArray(report.paths) || report.paths.length === 0) return;
+    void openDocument(report.paths[0]);
+  }).catch(ignore);
+}
+
+export function subscribeToOpenFile(): void {
+  listen<string>("open-file", (path) => {
+    void openDocument(path);
+  }).catch(ignore);
+}
+
+/** Opens the start-up document, if the host kept one; an empty answer or a failure changes nothing. */
+export function openInitialFile(): void {
+  invoke<string | null>("initial_file").then((path) => {
+    if (typeof path === "string" && path !== "") void openDocument(path);
+  }, ignore);
+}
