@@ -1,0 +1,91 @@
+/* The floor: the least a GTK 4 + WebKitGTK 6.0 viewer can do. One window of the viewer's size
+ * with one web view that loads a static page (already rendered HTML and its stylesheet).
+ *
+ *   floor URI [--stay]
+ *
+ * stderr, one line each (times in ms since main() began):
+ *   trace <ms> window-shown
+ *   trace <ms> loaded        (load-finished)
+ *   trace <ms> laid-out      (after a forced layout of the loaded page)
+ *   trace-stage load <ms from load_uri to load-finished>
+ * Without --stay the program quits after "laid-out"; with it, it stays for memory readings. */
+#include <gtk/gtk.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+#include <webkit/webkit.h>
+
+/* Milliseconds since the first mark, which main() makes before anything else. The harness
+ * times exec itself; these marks only split that time into phases. */
+static double ms_since_start(void)
+{
+    static struct timespec origin;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (origin.tv_sec == 0 && origin.tv_nsec == 0)
+        origin = now;
+    return (now.tv_sec - origin.tv_sec) * 1e3 + (now.tv_nsec - origin.tv_nsec) / 1e6;
+}
+
+static void mark(const char *name)
+{
+    fprintf(stderr, "trace %.3f %s\n", ms_since_start(), name);
+}
+
+static gboolean stay;
+static double load_started;
+
+static void on_laid_out(GObject *view, GAsyncResult *result, gpointer app)
+{
+    GError *error = NULL;
+    JSCValue *value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+    if (value)
+        g_object_unref(value);
+    if (error) {
+        fprintf(stderr, "floor: %s\n", error->message);
+        g_error_free(error);
+    }
+    mark("laid-out");
+    if (!stay)
+        g_application_quit(G_APPLICATION(app));
+}
+
+static void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer app)
+{
+    if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    mark("loaded");
+    fprintf(stderr, "trace-stage load %.3f\n", ms_since_start() - load_started);
+    /* Reading a layout property forces style and layout of the whole document. */
+    const char *script = "document.body.getBoundingClientRect().height";
+    webkit_web_view_evaluate_javascript(view, script, -1, NULL, NULL, NULL, on_laid_out, app);
+}
+
+static void on_activate(GtkApplication *app, gpointer uri)
+{
+    GtkWidget *window = gtk_application_window_new(app);
+    gtk_window_set_title(GTK_WINDOW(window), "floor");
+    gtk_window_set_default_size(GTK_WINDOW(window), 1000, 800);
+    GtkWidget *view = webkit_web_view_new();
+    gtk_window_set_child(GTK_WINDOW(window), view);
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), app);
+    gtk_window_present(GTK_WINDOW(window));
+    mark("window-shown");
+    load_started = ms_since_start();
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
+}
+
+int main(int argc, char **argv)
+{
+    mark("start");
+    if (argc < 2) {
+        fprintf(stderr, "usage: floor URI [--stay]\n");
+        return 2;
+    }
+    stay = argc > 2 && strcmp(argv[2], "--stay") == 0;
+    GtkApplication *app = gtk_application_new(NULL, G_APPLICATION_NON_UNIQUE);
+    g_signal_connect(app, "activate", G_CALLBACK(on_activate), argv[1]);
+    int status = g_application_run(G_APPLICATION(app), 1, argv);
+    g_object_unref(app);
+    return status;
+}

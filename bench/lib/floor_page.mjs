@@ -1,0 +1,37 @@
+// Builds the floor's static page: the viewer's own page shell and stylesheet with the rendered
+// document already in place and no script at all.
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { renderHtml } from "./render_html.mjs";
+
+const CONTENT = /<article id="content" class="markdown-body"[^>]*><\/article>/;
+
+/** The page shell with absolute stylesheet addresses: the built bundle when there is one. */
+function shell(repo) {
+  const built = join(repo, "dist", "index.html");
+  if (existsSync(built)) {
+    const base = pathToFileURL(join(repo, "dist") + "/").href;
+    return readFileSync(built, "utf8")
+      .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
+      .replace(/<link rel="modulepreload"[^>]*>/g, "")
+      .replace(/href="\.\/([^"]+)"/g, (_, path) => `href="${base}${path}"`);
+  }
+  const katexCss = pathToFileURL(join(repo, "node_modules/katex/dist/katex.min.css")).href;
+  const pageCss = pathToFileURL(join(repo, "ui/src/styles/index.css")).href;
+  return readFileSync(join(repo, "ui", "index.html"), "utf8")
+    .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
+    .replace(/<link rel="stylesheet"[^>]*>/, `<link rel="stylesheet" href="${katexCss}" /><link rel="stylesheet" href="${pageCss}" />`);
+}
+
+/** Writes the floor page for the Markdown file `markdownPath` to `htmlPath`. */
+export function writeFloorPage(repo, markdownPath, htmlPath) {
+  const html = renderHtml(readFileSync(markdownPath, "utf8"), markdownPath);
+  let page = shell(repo);
+  if (!CONTENT.test(page)) throw new Error("floor page: the page shell has no content element");
+  page = page
+    .replace(CONTENT, () => `<article id="content" class="markdown-body">${html}</article>`)
+    .replace(/<div id="empty">/, '<div id="empty" hidden>');
+  writeFileSync(htmlPath, page);
+  return { htmlPath, dir: dirname(htmlPath), bytes: Buffer.byteLength(page) };
+}

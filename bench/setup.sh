@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the comparison programs the benchmark measures against, from Debian's packages only.
+# Installs only what is missing, so a warm machine is ready in seconds.
+set -euo pipefail
+
+wanted=(pandoc weasyprint ghostwriter apostrophe xvfb xauth dbus-x11 x11-apps xdotool
+  webkit2gtk-driver libgtk-4-dev libwebkitgtk-6.0-dev pkg-config build-essential)
+
+missing=()
+for package in "${wanted[@]}"; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+((${#missing[@]})) || exit 0
+
+echo "bench setup: installing ${missing[*]}"
+sudo_cmd=()
+[[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+# Another install may hold the dpkg lock: wait for it instead of failing.
+apt_get=("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600)
+"${apt_get[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${apt_get[@]}" install -y -qq --no-install-recommends \
+  "${missing[@]}" >/dev/null
