@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and runs every test layer: host logic (CTest), page logic
+# (Vitest) and end to end (the real binary under WebDriver in a private X server).
+# Every layer runs even when an earlier one fails; the exit status is non-zero if any failed.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+# The test build points the website at a local address, where the update tests serve their
+# manifest; the end-to-end tests learn the same address from ORVELLE_E2E_WEBSITE.
+website=http://127.0.0.1:47321
+export ORVELLE_E2E_WEBSITE=$website
+
+section() { printf '\n===== %s =====\n' "$*"; }
+
+section "set-up"
+bash scripts/setup.sh --test || exit 1
+
+section "build"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_WEBSITE_BASE_URL="$website" || exit 1
+flock /tmp/orvelle-build.lock cmake --build build -j"$(nproc)" || exit 1
+
+declare -A result
+run_layer() {
+  local name=$1
+  shift
+  section "$name"
+  if "$@"; then result[$name]=passed; else result[$name]=FAILED; fi
+}
+
+run_layer "host tests" ctest --test-dir build --output-on-failure
+run_layer "page tests" npx vitest run
+run_layer "end-to-end tests" bash tests/e2e/run.sh
+
+section "summary"
+status=0
+for name in "host tests" "page tests" "end-to-end tests"; do
+  printf '%-18s %s\n' "$name" "${result[$name]}"
+  [[ ${result[$name]} == passed ]] || status=1
+done
+exit $status

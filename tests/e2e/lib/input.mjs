@@ -1,0 +1,75 @@
+// Real X11 input through xdotool. WebDriver's own click, keys and actions do not reach a GTK 4
+// window with this WebKitGTK, so the tests press keys and click like a user would.
+import { run, sleep } from "./processes.mjs";
+
+export function xdotool(...args) {
+  return run("xdotool", args.map(String));
+}
+
+/** The visible X11 windows of a process (GTK sets _NET_WM_PID). */
+export async function windowsOfPid(pid) {
+  try {
+    const out = await xdotool("search", "--onlyvisible", "--pid", pid);
+    return out.split("\n").filter(Boolean);
+  } catch {
+    return []; // xdotool exits non-zero when nothing matches
+  }
+}
+
+/** Visible windows whose title matches a (case-insensitive) regular expression. */
+export async function windowsNamed(pattern) {
+  try {
+    const out = await xdotool("search", "--onlyvisible", "--name", pattern);
+    return out.split("\n").filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+export async function windowName(windowId) {
+  return xdotool("getwindowname", windowId);
+}
+
+/** Absolute position and size of a window on the screen. */
+export async function windowGeometry(windowId) {
+  const out = await xdotool("getwindowgeometry", "--shell", windowId);
+  const values = Object.fromEntries(out.split("\n").map((line) => line.split("=")));
+  return { x: +values.X, y: +values.Y, width: +values.WIDTH, height: +values.HEIGHT };
+}
+
+export async function pointerAt(x, y) {
+  await xdotool("mousemove", "--sync", Math.round(x), Math.round(y));
+}
+
+export async function clickAt(x, y) {
+  await xdotool("mousemove", "--sync", Math.round(x), Math.round(y), "click", "1");
+}
+
+/** Gives the window the keyboard focus; there is no window manager to do it. */
+export async function focusWindow(windowId) {
+  await xdotool("windowfocus", "--sync", windowId);
+}
+
+/** A key combination such as "ctrl+o" or "ctrl+shift+s", sent to the focused window. */
+export async function pressKey(combo) {
+  await xdotool("key", "--clearmodifiers", combo);
+}
+
+/** Types ASCII text into the focused window. */
+export async function typeText(text) {
+  if (!/^[\x20-\x7e]*$/.test(text)) throw new Error("typeText handles printable ASCII only");
+  await xdotool("type", "--delay", "15", text);
+}
+
+/** Presses button 1 at one point, drags through steps and releases at another (a real drag). */
+export async function dragBetween(from, to, steps = 12) {
+  await xdotool("mousemove", "--sync", from.x, from.y, "mousedown", "1");
+  for (let i = 1; i <= steps; i++) {
+    const x = Math.round(from.x + ((to.x - from.x) * i) / steps);
+    const y = Math.round(from.y + ((to.y - from.y) * i) / steps);
+    await xdotool("mousemove", x, y);
+    await sleep(40); // lets the drag protocol answer each motion, as a hand would
+  }
+  await sleep(200);
+  await xdotool("mouseup", "1");
+}

@@ -1,0 +1,68 @@
+// Reading the viewer page's visible state, shared by the end-to-end tests.
+
+/** Everything a user sees of the current document, in one snapshot. */
+export function viewerState(app) {
+  return app.execute(() => {
+    const byId = (id) => document.getElementById(id);
+    return {
+      notice: byId("empty").textContent.trim(),
+      noticeShown: !byId("empty").hidden,
+      contentShown: !byId("content").hidden,
+      content: byId("content").textContent,
+      fileName: byId("filename").textContent,
+      fileTooltip: byId("filename").title,
+      saveEnabled: !byId("save").disabled,
+      location: location.href,
+    };
+  });
+}
+
+/** Waits until the document whose text contains `marker` is shown. */
+export function waitForDocument(app, marker) {
+  return app.waitFor(
+    async () => {
+      const state = await viewerState(app);
+      return state.contentShown && state.content.includes(marker) ? state : null;
+    },
+    { message: `document with "${marker}" shown` },
+  );
+}
+
+/** Waits until the empty notice shows `text`. */
+export function waitForNotice(app, text) {
+  return app.waitFor(
+    async () => {
+      const state = await viewerState(app);
+      return state.noticeShown && state.notice === text ? state : null;
+    },
+    { message: `notice "${text}"` },
+  );
+}
+
+/**
+ * Lets whatever a click or key may have started run its course: two round trips through the
+ * host's command queue (an open started earlier is answered first) and a painted frame.
+ */
+export function settle(app) {
+  return app.executeAsync((done) => {
+    const ask = () => fetch("orvelle://localhost/__ipc/app_version", { method: "POST", body: "{}" });
+    ask()
+      .then(ask)
+      .catch(() => {})
+      .then(() => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));
+  });
+}
+
+/** Counts trusted clicks anywhere in the page, to know a real click has arrived. */
+export function countClicks(app) {
+  return app.execute(() => {
+    window.__e2eClicks = 0;
+    addEventListener("click", (event) => event.isTrusted && (window.__e2eClicks += 1), { capture: true });
+  });
+}
+
+export function waitForClicks(app, count) {
+  return app.waitFor(() => app.execute((n) => window.__e2eClicks >= n, count), {
+    message: `${count} trusted click(s)`,
+  });
+}
