@@ -1,3 +1,149 @@
-// Placeholder until the Save-as menu lands.
-export function wireSaveMenu(): void {}
-export function setSaveMenuOpen(_open: boolean): void {}
+/** The Save-as menu, its keyboard handling and the save flow that dispatches to the exporters. */
+import { saveDialog } from "./bridge";
+import { directoryOf, fileNameOf } from "./paths";
+import { currentPath } from "./state";
+import { showToast } from "./toast";
+
+export type SaveFormat = "txt" | "docx" | "pdf";
+
+export const SAVE_FORMATS: Record<SaveFormat, { filterName: string; extension: string }> = {
+  txt: { filterName: "Plain text", extension: "txt" },
+  docx: { filterName: "Word document", extension: "docx" },
+  pdf: { filterName: "PDF", extension: "pdf" },
+};
+
+type ExportModule = typeof import("./export");
+
+let exportModule: Promise<ExportModule> | undefined;
+let saving = false;
+
+/** Loads the export chunk once; a failed load is not kept, so the next save tries again. */
+function loadExportModule(): Promise<ExportModule> {
+  exportModule ??= import("./export").catch((error: unknown) => {
+    exportModule = undefined;
+    throw error;
+  });
+  return exportModule;
+}
+
+const saveButton = () => document.getElementById("save") as HTMLButtonElement | null;
+const saveMenu = () => document.getElementById("save-menu");
+const menuItems = () => [...(saveMenu()?.querySelectorAll<HTMLElement>('[role="menuitem"]') ?? [])];
+
+export function setSaveMenuOpen(open: boolean): void {
+  const menu = saveMenu();
+  if (!menu) return;
+  menu.hidden = !open;
+  saveButton()?.setAttribute("aria-expanded", open ? "true" : "false");
+  if (open) menuItems()[0]?.focus();
+}
+
+/**
+ * The proposed target: the document's folder and name with its last extension swapped for the
+ * format's. A folder that holds a "\" anywhere is written with "\" throughout.
+ */
+export function defaultSavePath(documentPath: string, extension: string): string {
+  const dir = directoryOf(documentPath);
+  const separator = dir.includes("\\") ? "\\" : "/";
+  const name = fileNameOf(documentPath);
+  const dot = name.lastIndexOf(".");
+  const stem = dot >= 0 && dot < name.length - 1 ? name.slice(0, dot) : name;
+  return dir.replace(/[\\/]/g, separator) + separator + stem + "." + extension;
+}
+
+function failureMessage(failure: unknown): string {
+  return failure instanceof Error && failure.message ? failure.message : String(failure);
+}
+
+async function exportTo(format: SaveFormat, target: string): Promise<void> {
+  const { toText, toDocx, writeBytes, savePdf } = await loadExportModule();
+  const content = document.getElementById("content");
+  if (format === "pdf") return savePdf(target);
+  if (!content) throw new Error("nothing to save");
+  // TextEncoder writes UTF-8 without a byte-order mark and turns lone surrogates into U+FFFD.
+  const bytes = format === "txt" ? new TextEncoder().encode(toText(content)) : await toDocx(content);
+  await writeBytes(target, bytes);
+}
+
+export async function saveAs(format: SaveFormat): Promise<void> {
+  setSaveMenuOpen(false);
+  const documentPath = currentPath;
+  if (documentPath === null || saving) return;
+  const { filterName, extension } = SAVE_FORMATS[format];
+
+  let target: string | null;
+  try {
+    target = await saveDialog(defaultSavePath(documentPath, extension), [
+      { name: filterName, extensions: [extension] },
+    ]);
+  } catch {
+    return; // a dialog that fails ends the flow quietly, like a cancel
+  }
+  if (!target || saving) return;
+
+  const name = fileNameOf(target);
+  saving = true;
+  const button = saveButton();
+  if (button) button.disabled = true;
+  showToast(`Saving ${name}\u2026`);
+  try {
+    await exportTo(format, target);
+    showToast(`Saved ${name}`);
+  } catch (failure) {
+    showToast(`Could not save: ${failureMessage(failure)}`, true);
+  } finally {
+    saving = false;
+    if (button) button.disabled = false;
+  }
+}
+
+function isSaveFormat(value: string | undefined): value is SaveFormat {
+  return value !== undefined && Object.hasOwn(SAVE_FORMATS, value);
+}
+
+function moveFocus(step: 1 | -1): void {
+  const items = menuItems();
+  if (items.length === 0) return;
+  const index = items.indexOf(document.activeElement as HTMLElement);
+  const next = index < 0 ? (step > 0 ? 0 : items.length - 1) : (index + step + items.length) % items.length;
+  items[next].focus();
+}
+
+export function wireSaveMenu(): void {
+  const wrap = document.getElementById("save-wrap");
+  const button = saveButton();
+  const menu = saveMenu();
+  if (!wrap || !button || !menu) return;
+
+  button.addEventListener("click", () => setSaveMenuOpen(menu.hidden));
+
+  menu.addEventListener("click", (event) => {
+    const item = (event.target as Element | null)?.closest<HTMLElement>('[role="menuitem"]');
+    if (!item || !menu.contains(item)) return;
+    const format = item.dataset.format;
+    if (isSaveFormat(format)) void saveAs(format);
+  });
+
+  menu.addEventListener("keydown", (event) => {
+    if (event.key === "ArrowDown" || event.key === "ArrowUp") {
+      event.preventDefault();
+      moveFocus(event.key === "ArrowDown" ? 1 : -1);
+    } else if (event.key === "Enter" || event.key === " ") {
+      const item = (event.target as Element | null)?.closest<HTMLElement>('[role="menuitem"]');
+      if (!item) return;
+      // Buttons would also click on their own; one click, not two.
+      event.preventDefault();
+      item.click();
+    }
+  });
+
+  document.addEventListener("click", (event) => {
+    if (!menu.hidden && !wrap.contains(event.target as Node)) setSaveMenuOpen(false);
+  });
+
+  document.addEventListener("keydown", (event) => {
+    if (event.key !== "Escape" || menu.hidden) return;
+    setSaveMenuOpen(false);
+    button.focus();
+  });
+}

@@ -1,2 +1,19 @@
-// Placeholder until notices land.
-export function showToast(_text: string, _isError = false): void {}
+/** The notice at the foot of the window: one at a time, each restarting the hide timer. */
+
+const ERROR_MS = 8000;
+const NOTICE_MS = 3500;
+
+let hideTimer: ReturnType<typeof setTimeout> | undefined;
+
+export function showToast(text: string, isError = false): void {
+  const toast = document.getElementById("toast");
+  if (!toast) return;
+  toast.textContent = text;
+  toast.classList.toggle("error", isError);
+  toast.hidden = false;
+  clearTimeout(hideTimer);
+  hideTimer = setTimeout(() => {
+    hideTimer = undefined;
+    toast.hidden = true;
+  }, isError ? ERROR_MS : NOTICE_MS);
+}

@@ -1,0 +1,125 @@
+/** The block walk of the Word export: paragraphs and tables from blocks, lists and quotes. */
+import { AlignmentType, HeadingLevel, Paragraph, Table } from "docx";
+import { isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
+import type { ExportContext, WalkState } from "./context";
+import { codeParagraph } from "./code";
+import { listDefinition, listStartValue } from "./numbering";
+import { paragraphProps } from "./props";
+import { inlineRuns, mathRun } from "./runs";
+import { LIST_INDENT_STEP, ruleBorder } from "./styles";
+import { buildTable } from "./tables";
+
+export type BlockOutput = Paragraph | Table;
+
+const HEADINGS: Record<string, (typeof HeadingLevel)[keyof typeof HeadingLevel]> = {
+  H1: HeadingLevel.HEADING_1,
+  H2: HeadingLevel.HEADING_2,
+  H3: HeadingLevel.HEADING_3,
+  H4: HeadingLevel.HEADING_4,
+  H5: HeadingLevel.HEADING_5,
+  H6: HeadingLevel.HEADING_6,
+};
+
+/** After a list item's first paragraph, the rest of the item stands where its text began. */
+function afterNumbered(state: WalkState): WalkState {
+  if (!state.numbering) return state;
+  return { ...state, numbering: undefined, indent: LIST_INDENT_STEP * (state.numbering.level + 1) };
+}
+
+export function walkBlocks(
+  container: Element,
+  initial: WalkState,
+  context: ExportContext,
+  footnoteMode = false,
+): BlockOutput[] {
+  const output: BlockOutput[] = [];
+  let state = initial;
+  let pending: Node[] = [];
+  const flush = () => {
+    const runs = pending.flatMap((node) => inlineRuns(node, {}, context));
+    pending = [];
+    if (runs.length === 0) return;
+    output.push(new Paragraph({ ...paragraphProps(state), children: runs }));
+    state = afterNumbered(state);
+  };
+  for (const child of container.childNodes) {
+    if (isText(child) && isWhiteOnly(child.data) && pending.length === 0) continue;
+    if (!isBlockElement(child)) {
+      pending.push(child);
+      continue;
+    }
+    if (isFootnoteSection(child) && !footnoteMode) continue;
+    flush();
+    const produced = blockParagraphs(child as Element, state, context);
+    output.push(...produced);
+    if (produced.length > 0) state = afterNumbered(state);
+  }
+  flush();
+  return output;
+}
+
+function hasBlockChild(el: Element): boolean {
+  return [...el.children].some(isBlockElement);
+}
+
+function textBlock(el: Element, state: WalkState, context: ExportContext): BlockOutput[] {
+  if (hasBlockChild(el)) return walkBlocks(el, state, context);
+  const format = el.tagName === "P" ? {} : { bold: true };
+  const runs = [...el.childNodes].flatMap((child) => inlineRuns(child, format, context));
+  return runs.length > 0 ? [new Paragraph({ ...paragraphProps(state), children: runs })] : [];
+}
+
+function headingParagraph(el: Element, context: ExportContext): Paragraph {
+  return new Paragraph({
+    heading: HEADINGS[el.tagName],
+    keepNext: true,
+    children: [...el.childNodes].flatMap((child) => inlineRuns(child, {}, context)),
+  });
+}
+
+function hasTaskBox(item: Element): boolean {
+  const isBox = (el: Element) => el.tagName === "INPUT" && (el as HTMLInputElement).type === "checkbox";
+  return [...item.children].some(
+    (child) => isBox(child) || (child.tagName === "P" && [...child.children].some(isBox)),
+  );
+}
+
+/**
+ * One numbering definition per list. Items carry the list's number at their own depth; task
+ * items of a bullet list carry no bullet and stand where it would have been.
+ */
+export function listParagraphs(list: Element, state: WalkState, context: ExportContext): BlockOutput[] {
+  const ordered = list.tagName === "OL";
+  const level = state.listLevel ?? 0;
+  const reference = `list-${context.lists.length + 1}`;
+  context.lists.push(listDefinition(reference, ordered, listStartValue(list)));
+  const output: BlockOutput[] = [];
+  for (const item of list.children) {
+    if (item.tagName !== "LI") continue;
+    const itemState: WalkState =
+      !ordered && hasTaskBox(item)
+        ? { quote: state.quote, listLevel: level + 1, indent: LIST_INDENT_STEP * (level + 1) - 360 }
+        : { quote: state.quote, listLevel: level + 1, numbering: { reference, level } };
+    output.push(...walkBlocks(item, itemState, context));
+  }
+  return output;
+}
+
+const CONTAINERS = new Set(["DIV", "SECTION", "ARTICLE", "DETAILS", "DL", "FIGURE"]);
+
+export function blockParagraphs(el: Element, state: WalkState, context: ExportContext): BlockOutput[] {
+  if (el.classList.contains("katex-display")) {
+    return [new Paragraph({ ...paragraphProps(state), alignment: AlignmentType.CENTER, children: [mathRun(el)] })];
+  }
+  const tag = el.tagName;
+  if (tag in HEADINGS) return [headingParagraph(el, context)];
+  if (tag === "P" || tag === "DT" || tag === "SUMMARY") return textBlock(el, state, context);
+  if (tag === "HR") return [new Paragraph({ border: ruleBorder })];
+  if (tag === "PRE") return [codeParagraph(el, state)];
+  if (tag === "BLOCKQUOTE") return walkBlocks(el, { ...state, quote: true }, context);
+  if (tag === "UL" || tag === "OL") return listParagraphs(el, state, context);
+  if (tag === "TABLE") return buildTable(el, context);
+  if (tag === "DD") return walkBlocks(el, { ...state, indent: (state.indent ?? 0) + LIST_INDENT_STEP }, context);
+  if (CONTAINERS.has(tag)) return walkBlocks(el, state, context);
+  return [];
+}

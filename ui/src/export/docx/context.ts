@@ -1,0 +1,46 @@
+/** What one Word export shares across its walk, and what each level of the walk passes down. */
+import type { ILevelsOptions } from "docx";
+
+export type ImageType = "png" | "jpg" | "gif" | "bmp";
+
+export interface CollectedImage {
+  bytes: Uint8Array;
+  type: ImageType;
+  width: number;
+  height: number;
+}
+
+export interface Footnote {
+  number: number;
+  item: Element;
+}
+
+export interface ListDefinition {
+  reference: string;
+  levels: ILevelsOptions[];
+}
+
+export interface ExportContext {
+  images: Map<Element, CollectedImage>;
+  notes: Map<string, Footnote>;
+  lists: ListDefinition[];
+}
+
+/** Copied, never shared, when it changes. */
+export interface WalkState {
+  quote?: boolean;
+  listLevel?: number;
+  numbering?: { reference: string; level: number };
+  indent?: number;
+}
+
+export interface RunFormat {
+  bold?: boolean;
+  italic?: boolean;
+  strike?: boolean;
+  superscript?: boolean;
+  subscript?: boolean;
+  mark?: boolean;
+  link?: boolean;
+  code?: boolean;
+}

@@ -1,0 +1,115 @@
+/** Inline content as Word runs: text under a run format, math, pictures, notes, boxes, links. */
+import {
+  ExternalHyperlink,
+  FootnoteReferenceRun,
+  ImageRun,
+  TextRun,
+  type ParagraphChild,
+} from "docx";
+import { foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
+import type { ExportContext, RunFormat } from "./context";
+import {
+  CHECKBOX_FONT,
+  CODE_FONT,
+  INLINE_CODE_SIZE,
+  MATH_FONT,
+  PLACEHOLDER_COLOUR,
+  codeShading,
+} from "./styles";
+
+function textRun(text: string, format: RunFormat): TextRun {
+  return new TextRun({
+    text,
+    ...(format.bold && { bold: true }),
+    ...(format.italic && { italics: true }),
+    ...(format.strike && { strike: true }),
+    ...(format.superscript && { superScript: true }),
+    ...(format.subscript && { subScript: true }),
+    ...(format.mark && { highlight: "yellow" }),
+    ...(format.link && { style: "Hyperlink" }),
+    ...(format.code && { font: CODE_FONT, size: INLINE_CODE_SIZE, shading: codeShading }),
+  });
+}
+
+export function mathRun(math: Element): TextRun {
+  return new TextRun({ text: mathSource(math), font: MATH_FONT, italics: true });
+}
+
+function placeholderRun(image: Element): TextRun {
+  return new TextRun({ text: `[Image: ${imageLabel(image)}]`, italics: true, color: PLACEHOLDER_COLOUR });
+}
+
+function pictureOrPlaceholder(image: Element, context: ExportContext): ParagraphChild {
+  const picture = context.images.get(image);
+  if (!picture) return placeholderRun(image);
+  const label = imageLabel(image);
+  return new ImageRun({
+    type: picture.type,
+    data: picture.bytes,
+    transformation: { width: picture.width, height: picture.height },
+    altText: { name: label, description: label, title: label },
+  });
+}
+
+function checkboxRun(input: HTMLInputElement): TextRun {
+  return new TextRun({ text: input.checked ? "\u2611 " : "\u2610 ", font: CHECKBOX_FONT });
+}
+
+/** The footnote a reference points at, when its link names a collected footnote item. */
+function footnoteNumber(ref: Element, context: ExportContext): number | undefined {
+  const href = ref.querySelector("a")?.getAttribute("href") ?? "";
+  return context.notes.get(href.slice(1))?.number;
+}
+
+const FORMAT_TAGS: Record<string, keyof RunFormat> = {
+  STRONG: "bold",
+  B: "bold",
+  EM: "italic",
+  I: "italic",
+  DEL: "strike",
+  S: "strike",
+  CODE: "code",
+  KBD: "code",
+  SAMP: "code",
+  SUP: "superscript",
+  SUB: "subscript",
+  MARK: "mark",
+};
+
+export function childRuns(el: Element, format: RunFormat, context: ExportContext): ParagraphChild[] {
+  return [...el.childNodes].flatMap((child) => inlineRuns(child, format, context));
+}
+
+/** Class tests come before tag tests; the first rule that applies decides. */
+export function inlineRuns(node: Node, format: RunFormat, context: ExportContext): ParagraphChild[] {
+  if (isText(node)) {
+    const text = foldText(node.data);
+    return text === "" ? [] : [textRun(text, format)];
+  }
+  if (!isElement(node)) return [];
+  const classes = node.classList;
+  if (classes.contains("katex")) return [mathRun(node)];
+  if (classes.contains("footnote-backref")) return [];
+  if (classes.contains("img-fallback")) return [placeholderRun(node)];
+  if (classes.contains("footnote-ref")) {
+    const number = footnoteNumber(node, context);
+    if (number !== undefined) return [new FootnoteReferenceRun(number)];
+  }
+  const formatKey = FORMAT_TAGS[node.tagName];
+  if (formatKey) return childRuns(node, { ...format, [formatKey]: true }, context);
+  switch (node.tagName) {
+    case "BR":
+      return [new TextRun({ break: 1 })];
+    case "INPUT":
+      return (node as HTMLInputElement).type === "checkbox" ? [checkboxRun(node as HTMLInputElement)] : [];
+    case "IMG":
+      return [pictureOrPlaceholder(node, context)];
+    case "A": {
+      const href = node.getAttribute("href") ?? "";
+      if (!isExternalLink(href)) return childRuns(node, format, context);
+      return [new ExternalHyperlink({ link: href, children: childRuns(node, { ...format, link: true }, context) })];
+    }
+    default:
+      return childRuns(node, format, context);
+  }
+}

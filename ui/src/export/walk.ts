@@ -1,0 +1,104 @@
+/**
+ * Reading rules shared by the text and Word exporters, so that both agree on what is a block,
+ * what is math, how an image is labelled and which links leave the document.
+ */
+
+/** Every character the exporters fold or trim; U+200B (zero-width space) is deliberately absent. */
+const WHITE = "\\t\\n\\v\\f\\r \\u00A0\\u1680\\u2000-\\u200A\\u2028\\u2029\\u202F\\u205F\\u3000\\uFEFF";
+
+const WHITE_RUN = new RegExp(`[${WHITE}]+`, "g");
+const LEADING_WHITE = new RegExp(`^[${WHITE}]+`);
+const TRAILING_WHITE = new RegExp(`[${WHITE}]+$`);
+const ONLY_WHITE = new RegExp(`^[${WHITE}]*$`);
+
+export const BLOCK_TAGS: ReadonlySet<string> = new Set([
+  "P", "H1", "H2", "H3", "H4", "H5", "H6", "UL", "OL", "PRE", "BLOCKQUOTE", "TABLE", "HR",
+  "DIV", "SECTION", "DETAILS", "SUMMARY", "ARTICLE", "DL", "DT", "DD", "FIGURE",
+]);
+
+export function trimWhite(text: string): string {
+  return trimEndWhite(text).replace(LEADING_WHITE, "");
+}
+
+export function trimEndWhite(text: string): string {
+  return text.replace(TRAILING_WHITE, "");
+}
+
+export function isWhiteOnly(text: string): boolean {
+  return ONLY_WHITE.test(text);
+}
+
+/** One text node's text with each run of white space made a single space. */
+export function foldText(text: string): string {
+  return text.replace(WHITE_RUN, " ");
+}
+
+/** Lengths are UTF-16 code units: an astral character counts two, a combining mark one. */
+export function textLength(text: string): number {
+  return text.length;
+}
+
+export function isElement(node: Node): node is Element {
+  return node.nodeType === Node.ELEMENT_NODE;
+}
+
+export function isText(node: Node): node is Text {
+  return node.nodeType === Node.TEXT_NODE;
+}
+
+export function hasClass(node: Node, name: string): boolean {
+  return isElement(node) && node.classList.contains(name);
+}
+
+export function isBlockElement(node: Node): boolean {
+  return isElement(node) && (BLOCK_TAGS.has(node.tagName) || node.classList.contains("katex-display"));
+}
+
+export function isFootnoteSection(node: Node): boolean {
+  return hasClass(node, "footnotes");
+}
+
+/** The TeX a math element was typeset from: its x-tex annotation (trimmed), else all its text. */
+export function mathSource(math: Element): string {
+  for (const annotation of math.querySelectorAll("annotation")) {
+    if (annotation.getAttribute("encoding") === "application/x-tex") {
+      return trimWhite(annotation.textContent ?? "");
+    }
+  }
+  return math.textContent ?? "";
+}
+
+/** The label of an image or image fallback; chosen first, then trimmed. */
+export function imageLabel(image: Element): string {
+  const alt = image.getAttribute("alt");
+  if (alt) return trimWhite(alt);
+  const fallbackAlt = image.querySelector(".img-fallback-alt")?.textContent;
+  if (fallbackAlt) return trimWhite(fallbackAlt);
+  return "image";
+}
+
+export function isExternalLink(href: string): boolean {
+  return /^(?:https?|mailto):/i.test(href);
+}
+
+function childrenTagged(el: Element, ...tags: string[]): Element[] {
+  return [...el.children].filter((child) => tags.includes(child.tagName));
+}
+
+/** Head rows, then body rows (direct or in TBODY) in order, then foot rows. */
+export function tableRows(table: Element): Element[] {
+  const head: Element[] = [];
+  const body: Element[] = [];
+  const foot: Element[] = [];
+  for (const section of table.children) {
+    if (section.tagName === "THEAD") head.push(...childrenTagged(section, "TR"));
+    else if (section.tagName === "TFOOT") foot.push(...childrenTagged(section, "TR"));
+    else if (section.tagName === "TBODY") body.push(...childrenTagged(section, "TR"));
+    else if (section.tagName === "TR") body.push(section);
+  }
+  return [...head, ...body, ...foot];
+}
+
+export function rowCells(row: Element): Element[] {
+  return childrenTagged(row, "TD", "TH");
+}
