@@ -1,0 +1,17 @@
+# Writes a GResource manifest listing every file of the page build, whatever names it chose.
+# Inputs: DIST_DIR, OUTPUT, PREFIX.
+file(GLOB_RECURSE files RELATIVE ${DIST_DIR} ${DIST_DIR}/*)
+if(NOT "index.html" IN_LIST files)
+  message(FATAL_ERROR "the page build produced no index.html in ${DIST_DIR}")
+endif()
+list(SORT files)
+set(manifest "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gresources>\n")
+string(APPEND manifest "  <gresource prefix=\"${PREFIX}\">\n")
+foreach(name IN LISTS files)
+  string(REPLACE "&" "&amp;" escaped "${name}")
+  string(REPLACE "<" "&lt;" escaped "${escaped}")
+  string(REPLACE ">" "&gt;" escaped "${escaped}")
+  string(APPEND manifest "    <file>${escaped}</file>\n")
+endforeach()
+string(APPEND manifest "  </gresource>\n</gresources>\n")
+file(WRITE ${OUTPUT} "${manifest}")

@@ -1,0 +1,24 @@
+// Events the host sends to the page, and the open-document hand-off that sends one.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "pending.h"
+#include "shell.h"
+
+namespace orvelle::events {
+
+inline constexpr std::string_view open_file = "open-file";
+inline constexpr std::string_view drag_drop = "drag-drop";
+
+nlohmann::json drop_payload(const std::vector<std::string>& paths);
+
+// An open-document request: the first convertible file URL is stored in `pending` and then
+// announced; the lock is released before the event goes out. Returns whether one converted.
+bool hand_off_open_request(const std::vector<std::string>& urls, Pending& pending, Shell& shell);
+
+}  // namespace orvelle::events

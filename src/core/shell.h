@@ -1,0 +1,38 @@
+// The platform facilities that host commands and the document hand-off rely on. The platform
+// layer implements them; tests use fakes.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace orvelle {
+
+struct DialogFilter {
+  std::string name;
+  // File name extensions without the dot; "*" admits every file.
+  std::vector<std::string> extensions;
+};
+
+// The chosen path, or nothing when the user cancelled.
+using DialogAnswer = std::function<void(std::optional<std::string>)>;
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  virtual void show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) = 0;
+  virtual void show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
+                                DialogAnswer answer) = 0;
+  virtual void set_title(const std::string& title) = 0;
+  // Hands a web address to the system's browser; an error text when that fails.
+  virtual std::optional<std::string> launch_url(const std::string& url) = 0;
+  // Sends an event to the page; a failure to deliver is ignored.
+  virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+};
+
+}  // namespace orvelle

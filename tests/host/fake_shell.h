@@ -1,0 +1,48 @@
+// A Shell that records what the host asked of the platform.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell.h"
+
+namespace orvelle::testing {
+
+struct FakeShell : Shell {
+  struct Dialog {
+    std::string kind;  // "open" or "save"
+    std::string default_path;
+    std::vector<DialogFilter> filters;
+    DialogAnswer answer;
+  };
+  struct Event {
+    std::string name;
+    nlohmann::json payload;
+  };
+
+  std::vector<Dialog> dialogs;
+  std::vector<Event> events;
+  std::vector<std::string> titles;
+  std::vector<std::string> launched;
+  std::optional<std::string> launch_failure;
+
+  void show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) override {
+    dialogs.push_back({"open", "", std::move(filters), std::move(answer)});
+  }
+  void show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
+                        DialogAnswer answer) override {
+    dialogs.push_back({"save", std::move(default_path), std::move(filters), std::move(answer)});
+  }
+  void set_title(const std::string& title) override { titles.push_back(title); }
+  std::optional<std::string> launch_url(const std::string& url) override {
+    launched.push_back(url);
+    return launch_failure;
+  }
+  void emit(std::string_view event, const nlohmann::json& payload) override {
+    events.push_back({std::string(event), payload});
+  }
+};
+
+}  // namespace orvelle::testing

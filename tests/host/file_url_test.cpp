@@ -1,0 +1,46 @@
+#include "file_url.h"
+
+#include <gtest/gtest.h>
+
+namespace orvelle::file_url {
+namespace {
+
+struct Case {
+  const char* name;
+  std::string url;
+  std::optional<std::string> path;
+};
+
+class ToPath : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ToPath, ConvertsOnlyLocalFileUrls) { EXPECT_EQ(to_path(GetParam().url), GetParam().path); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToPath,
+    ::testing::Values(
+        Case{"empty_host", "file:///home/a/notes.md", "/home/a/notes.md"},
+        Case{"localhost", "file://localhost/home/a.md", "/home/a.md"},
+        Case{"localhost_any_case", "FILE://LocalHost/a.md", "/a.md"},
+        Case{"no_authority", "file:/srv/x.md", "/srv/x.md"},
+        Case{"space_and_letters", "file:///data/Read%20Me%20caf%C3%A9.md", "/data/Read Me caf\xC3\xA9.md"},
+        Case{"plus_and_escaped_hash", "file:///a+b%23c.md", "/a+b#c.md"},
+        Case{"invalid_utf8", "file:///x%FFy.md", "/x\xEF\xBF\xBDy.md"},
+        Case{"query_dropped", "file:///a.md?x=1#frag", "/a.md"},
+        Case{"other_host", "file://server/share/a.md", std::nullopt},
+        Case{"https", "https://orvelle.app/a.md", std::nullopt},
+        Case{"not_a_url", "/plain/path.md", std::nullopt},
+        Case{"host_only", "file://localhost", std::nullopt},
+        Case{"relative", "file:a.md", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FirstPath, TakesTheFirstThatConverts) {
+  EXPECT_EQ(first_path({"https://x.org/a.md", "file://elsewhere/b.md", "file:///c.md",
+                        "file:///d.md"}),
+            "/c.md");
+  EXPECT_EQ(first_path({"file:///1.md", "file:///2.md", "file:///3.md"}), "/1.md");
+  EXPECT_EQ(first_path({"https://x.org/a.md"}), std::nullopt);
+  EXPECT_EQ(first_path({}), std::nullopt);
+}
+
+}  // namespace
+}  // namespace orvelle::file_url
