@@ -1,0 +1,29 @@
+const NOT_SLUG_CHARACTER = /[^\p{L}\p{N}\s-]/gu;
+const WHITE_SPACE_RUN = /\s+/gu;
+
+/**
+ * A heading's anchor id: trimmed, lower-cased, stripped of everything but letters, numbers,
+ * white space and hyphens, white space runs turned into one hyphen; "section" when nothing is
+ * left; "-1", "-2"… appended until it is unused. The chosen id is added to `taken`.
+ */
+export function slugify(text: string, taken: Set<string>): string {
+  const base =
+    text.trim().toLowerCase().replace(NOT_SLUG_CHARACTER, "").replace(WHITE_SPACE_RUN, "-") ||
+    "section";
+  let id = base;
+  for (let n = 1; taken.has(id); n++) id = `${base}-${n}`;
+  taken.add(id);
+  return id;
+}
+
+/**
+ * Gives every heading without an id one from its text. Ids written in raw HTML are kept and
+ * are not reserved, so a later Markdown heading may repeat them.
+ */
+export function assignHeadingIds(root: ParentNode): void {
+  const taken = new Set<string>();
+  for (const heading of root.querySelectorAll("h1, h2, h3, h4, h5, h6")) {
+    if (heading.getAttribute("id")) continue;
+    heading.setAttribute("id", slugify(heading.textContent ?? "", taken));
+  }
+}
