@@ -1,0 +1,144 @@
+// The rendering pipeline and the themes in the real window: local images through the
+// local-file scheme, image fallbacks, KaTeX's fonts, and the theme choice across restarts and
+// under a dark system appearance.
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { copyFileSync, mkdirSync } from "node:fs";
+import path from "node:path";
+import { start } from "./lib/app.mjs";
+import { repoRoot } from "./lib/paths.mjs";
+import { scratchFolder } from "./lib/scratch.mjs";
+import { waitForDocument } from "./lib/viewer.mjs";
+
+const samplePicture = path.join(repoRoot, "samples", "images", "valley at dusk.png");
+
+async function launch(t, options) {
+  const app = await start(options);
+  t.after(() => app.stop());
+  return app;
+}
+
+function themeState(app) {
+  return app.execute(() => ({
+    dataTheme: document.documentElement.getAttribute("data-theme"),
+    label: document.getElementById("theme").textContent,
+    stored: localStorage.getItem("theme"),
+    background: getComputedStyle(document.body).backgroundColor,
+  }));
+}
+
+const LIGHT_BG = "rgb(255, 255, 255)";
+const DARK_BG = "rgb(13, 17, 23)";
+
+describe("images", () => {
+  it("loads a local image by a percent-encoded relative path; missing and remote ones fall back", async (t) => {
+    const dir = scratchFolder({
+      "doc.md": [
+        "marker juliet-6120",
+        "",
+        "![Valley](pics/valley%20at%20dusk.png) ![Missing](pics/nothing.png) ![Remote](https://127.0.0.1:9/r.png)",
+        "",
+      ].join("\n"),
+    });
+    mkdirSync(path.join(dir, "pics"));
+    copyFileSync(samplePicture, path.join(dir, "pics", "valley at dusk.png"));
+
+    const app = await launch(t, { args: [path.join(dir, "doc.md")] });
+    await waitForDocument(app, "juliet-6120");
+    const shown = await app.waitFor(() =>
+      app.execute(() => {
+        const image = document.querySelector("#content img");
+        const fallbacks = [...document.querySelectorAll("#content .img-fallback")];
+        if (!image?.complete || image.naturalWidth === 0 || fallbacks.length < 2) return null;
+        return {
+          size: [image.naturalWidth, image.naturalHeight],
+          dataPath: image.dataset.path,
+          src: image.getAttribute("src"),
+          fallbacks: fallbacks.map((f) => [f.title, ...[...f.children].map((c) => c.textContent)]),
+        };
+      }),
+    );
+    assert.deepEqual(shown.size, [480, 200]);
+    assert.equal(shown.dataPath, path.join(dir, "pics", "valley at dusk.png"));
+    assert.match(shown.src, /^asset:\/\/localhost\/.*\/pics\/valley%20at%20dusk\.png$/);
+    assert.deepEqual(shown.fallbacks, [
+      ["pics/nothing.png", "Missing", "image not found"],
+      ["https://127.0.0.1:9/r.png", "Remote", "remote image blocked"],
+    ]);
+  });
+});
+
+describe("math", () => {
+  it("typesets with KaTeX's own fonts, loaded from the page bundle", async (t) => {
+    const dir = scratchFolder({ "math.md": "marker kilo-3387\n\n$$\n\\int_0^1 x^2\\,dx = \\frac{1}{3}\n$$\n" });
+    const app = await launch(t, { args: [path.join(dir, "math.md")] });
+    await waitForDocument(app, "kilo-3387");
+    const fonts = await app.executeAsync((done) => {
+      document.fonts.ready.then(() => {
+        const loaded = [...document.fonts].filter((f) => f.status === "loaded").map((f) => f.family);
+        done({
+          loaded: [...new Set(loaded.map((family) => family.replace(/"/g, "")))].sort(),
+          mainAvailable: document.fonts.check('16px "KaTeX_Main"'),
+          family: getComputedStyle(document.querySelector(".katex")).fontFamily,
+        });
+      });
+    });
+    assert.ok(fonts.loaded.includes("KaTeX_Main"), `loaded: ${fonts.loaded}`);
+    assert.ok(fonts.loaded.includes("KaTeX_Math"), `loaded: ${fonts.loaded}`);
+    assert.ok(fonts.mainAvailable);
+    assert.match(fonts.family, /^"?KaTeX_Main/);
+  });
+});
+
+describe("themes", () => {
+  it("cycles with real clicks and the choice survives a restart", async (t) => {
+    const first = await start();
+    let profileDir;
+    try {
+      profileDir = first.profile.dir;
+      assert.deepEqual(await themeState(first), {
+        dataTheme: null, label: "Theme: auto", stored: "auto", background: LIGHT_BG,
+      });
+      const seen = [];
+      for (let i = 0; i < 2; i++) {
+        const before = await themeState(first);
+        await first.clickElement("#theme");
+        seen.push(await first.waitFor(async () => {
+          const now = await themeState(first);
+          return now.label !== before.label ? now : null;
+        }));
+      }
+      assert.deepEqual(seen, [
+        { dataTheme: "light", label: "Theme: light", stored: "light", background: LIGHT_BG },
+        { dataTheme: "dark", label: "Theme: dark", stored: "dark", background: DARK_BG },
+      ]);
+    } finally {
+      await first.stop();
+    }
+
+    const second = await launch(t, { profileDir });
+    assert.deepEqual(await themeState(second), {
+      dataTheme: "dark", label: "Theme: dark", stored: "dark", background: DARK_BG,
+    });
+    await second.clickElement("#theme");
+    const back = await second.waitFor(async () => {
+      const now = await themeState(second);
+      return now.label === "Theme: auto" ? now : null;
+    });
+    assert.deepEqual(back, { dataTheme: null, label: "Theme: auto", stored: "auto", background: LIGHT_BG });
+  });
+
+  it("follows a dark system appearance under auto, and not under light", async (t) => {
+    const darkSystem = { GTK_THEME: "Adwaita:dark" };
+    const app = await launch(t, { env: darkSystem });
+    const auto = await themeState(app);
+    assert.equal(auto.label, "Theme: auto");
+    assert.equal(auto.background, DARK_BG);
+    await app.clickElement("#theme");
+    const light = await app.waitFor(async () => {
+      const now = await themeState(app);
+      return now.label === "Theme: light" ? now : null;
+    });
+    assert.equal(light.background, LIGHT_BG);
+  });
+});
