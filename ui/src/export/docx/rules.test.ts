@@ -24,7 +24,9 @@ const p = (text: string, extra: Partial<ReturnType<typeof describeParagraph>> = 
 });
 const numbered = (num: string, text: string) => p(text, { style: "ListParagraph", num });
 
-beforeEach(() => bridge.invoke.mockReset());
+beforeEach(() => {
+  bridge.invoke.mockReset();
+});
 
 describe("toDocx paragraphs from the walk state", () => {
   it.each([
