@@ -131,6 +131,9 @@ const SHAPES: [name: string, markdown: string, expectations: Expect[]][] = [
   ["embedded language region", "```html\n<script>let a = 1</script>\n```", [
     { sel: "span.language-javascript > span.hljs-keyword", text: "let" },
   ]],
+  ["highlighting carries on over illegal syntax", "```json\n{\"a\": 1} oops\n```", [
+    { sel: "code.language-json > span.hljs-attr", text: "\"a\"" }, { sel: "span.hljs-number", text: "1" },
+  ]],
   ["unknown language is escaped", "```nosuchlang\n<b>x</b>\n```", [
     { sel: "pre > code.language-nosuchlang", text: "<b>x</b>\n" }, { sel: "span, b", count: 0 },
   ]],
