@@ -65,7 +65,7 @@ describe("toDocx paragraphs from the walk state", () => {
     const parts = await exportHtml(
       '<ol start="5"><li>five</li></ol><ul><li>a<ul><li>b<ul><li>c<ul><li>d</li></ul></li></ul></li></ul></li></ul>',
     );
-    const nums = all(parts.document, "w:numPr").map((n) => [val(n, "w:numId")!, val(n, "w:ilvl")!]);
+    const nums = all(parts.document, "w:numPr").map((n): [string, string] => [val(n, "w:numId")!, val(n, "w:ilvl")!]);
     expect(numberingLevel(parts, ...nums[0]!)).toMatchObject({ start: "5", startOverride: "5", text: "%1." });
     expect(nums.slice(1).map((n) => numberingLevel(parts, ...n).text)).toEqual(["\u2022", "\u25e6", "\u25aa", "\u2022"]);
     expect(nums[4][1]).toBe("3");
