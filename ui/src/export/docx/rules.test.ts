@@ -148,6 +148,18 @@ describe("toDocx runs", () => {
     expect(all(parts.footnotes, "w:footnote")).toHaveLength(3);
   });
 
+  it.each([
+    ["opens with a table", '<table><tr><td>cell</td></tr></table>', ["", "table", ""]],
+    ["is empty", "", [""]],
+  ])("keeps a footnote that %s, with the mark in a paragraph of its own", async (_name, note, shape) => {
+    const parts = await exportHtml(
+      `<p>a<sup class="footnote-ref"><a href="#fn1">[1]</a></sup></p><section class="footnotes"><ol><li id="fn1">${note}</li></ol></section>`,
+    );
+    const footnote = all(parts.footnotes, "w:footnote").at(-1)!;
+    expect([...footnote.children].map((b) => (b.tagName === "w:tbl" ? "table" : textOf(b)))).toEqual(shape);
+    expect(first(footnote.children[0], "w:footnoteRef")).toBeDefined();
+  });
+
   it("walks lists inside footnotes before the body's lists", async () => {
     const parts = await exportHtml(
       '<ol><li>body</li></ol><section class="footnotes"><ol><li id="fn1"><ul><li>in note</li></ul></li></ol></section>',
