@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # Writes a GResource manifest listing every file of the page build, whatever names it chose.
 # Inputs: DIST_DIR, OUTPUT, PREFIX.
 file(GLOB_RECURSE files RELATIVE ${DIST_DIR} ${DIST_DIR}/*)

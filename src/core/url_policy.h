@@ -11,4 +11,7 @@ bool may_open(std::string_view url, std::string_view website_base);
 
 std::string refusal_text(std::string_view website_base);
 
+// Whether a navigation stays on the app's own page ("orvelle://localhost" and below).
+bool is_app_address(std::string_view uri, std::string_view app_origin);
+
 }  // namespace orvelle::url_policy

@@ -1,0 +1,155 @@
+#include "app.h"
+
+#include <gtk/gtk.h>
+#include <webkit/webkit.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app_scheme.h"
+#include "asset_scheme.h"
+#include "automation.h"
+#include "bridge.h"
+#include "config.h"
+#include "events.h"
+#include "gobject_ptr.h"
+#include "gtk_shell.h"
+#include "pending.h"
+#include "renderer_choice.h"
+#include "startup_args.h"
+#include "web_view.h"
+#include "window.h"
+
+namespace orvelle::platform {
+namespace {
+
+std::optional<CannedDialogs> canned_dialogs(bool automation) {
+  const char* file = g_getenv("ORVELLE_TEST_DIALOGS");
+  if (!automation || file == nullptr || *file == '\0') return std::nullopt;
+  return CannedDialogs(file);
+}
+
+// Everything that lives as long as the program.
+struct App {
+  App(StartupArgs startup, bool gpu)
+      : args(std::move(startup)),
+        has_gpu(gpu),
+        pending(args.path),
+        shell(main, canned_dialogs(args.automation)),
+        dispatcher(pending, shell, std::string(config::website_base_url)) {}
+
+  StartupArgs args;
+  bool has_gpu;
+  MainWindowRefs main;
+  Pending pending;
+  GtkShell shell;
+  bridge::Dispatcher dispatcher;
+  GObjectPtr<GtkApplication> application;
+  WebKitWebContext* context = nullptr;  // the default context, never freed
+  GObjectPtr<WebKitNetworkSession> session;
+};
+
+WebKitWebView* ensure_window(App& app);
+
+void setup_web_context(App& app) {
+  app.context = webkit_web_context_get_default();
+  register_app_scheme(app.context, app.dispatcher, app.main);
+  register_asset_scheme(app.context);
+  if (app.args.automation) {
+    // Must come before the view asks for the automation session.
+    enable_automation(app.context, [&app]() { return ensure_window(app); });
+  }
+}
+
+WebKitNetworkSession* network_session(App& app) {
+  if (app.args.automation) return webkit_web_context_get_network_session_for_automation(app.context);
+  if (!app.session) app.session = adopt(create_persistent_session());
+  return app.session.get();
+}
+
+WebKitWebView* ensure_window(App& app) {
+  if (app.main.view == nullptr) {
+    WebKitWebView* view = create_web_view(app.context, network_session(app),
+                                          {.automation = app.args.automation,
+                                           .has_gpu = app.has_gpu});
+    create_main_window(app.application.get(), view, app.shell, app.main);
+  }
+  return app.main.view;
+}
+
+void on_activate(GApplication*, gpointer data) {
+  App& app = *static_cast<App*>(data);
+  ensure_window(app);
+  gtk_window_present(app.main.window);
+}
+
+// An open-document request: store and announce the first file, then make sure a window (and
+// so a page that will ask for it) exists.
+void on_open(GApplication*, GFile** files, int count, const char*, gpointer data) {
+  App& app = *static_cast<App*>(data);
+  std::vector<std::string> uris;
+  for (int i = 0; i < count; ++i) {
+    GCharPtr uri(g_file_get_uri(files[i]));
+    if (uri) uris.emplace_back(uri.get());
+  }
+  events::hand_off_open_request(uris, app.pending, app.shell);
+  ensure_window(app);
+  gtk_window_present(app.main.window);
+}
+
+// A second launch hands its files to the running instance, which opens the first one.
+void forward_to_primary(GApplication* application, int argc, char** argv) {
+  std::vector<GObjectPtr<GFile>> owned;
+  std::vector<GFile*> files;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.empty() || arg.front() == '-') continue;
+    owned.push_back(adopt(g_file_new_for_commandline_arg(argv[i])));
+    files.push_back(owned.back().get());
+  }
+  if (files.empty()) {
+    g_application_activate(application);
+  } else {
+    g_application_open(application, files.data(), static_cast<int>(files.size()), "");
+  }
+  if (GDBusConnection* bus = g_application_get_dbus_connection(application)) {
+    g_dbus_connection_flush_sync(bus, nullptr, nullptr);
+  }
+}
+
+int build_failure(const std::string& reason) {
+  std::fprintf(stderr, "error while building Orvelle: %s\n", reason.c_str());
+  return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int run_application(int argc, char** argv) {
+  App app(parse_startup_args(std::vector<std::string>(argv, argv + argc)), gpu_available());
+  choose_gtk_renderer(app.has_gpu);
+
+  app.application = adopt(gtk_application_new(std::string(config::app_id).c_str(),
+                                              G_APPLICATION_HANDLES_OPEN));
+  GApplication* application = G_APPLICATION(app.application.get());
+  g_signal_connect(application, "activate", G_CALLBACK(on_activate), &app);
+  g_signal_connect(application, "open", G_CALLBACK(on_open), &app);
+
+  ErrorSlot error;
+  if (!g_application_register(application, nullptr, error.out())) {
+    return build_failure(error.message());
+  }
+  if (g_application_get_is_remote(application)) {
+    forward_to_primary(application, argc, argv);
+    return EXIT_SUCCESS;
+  }
+  if (!bundle_has_entry_document()) return build_failure("the page bundle has no index.html");
+  setup_web_context(app);
+
+  // The start-up path is already in Pending; handing argv on would open it a second time.
+  char* program_only[] = {argv[0], nullptr};
+  return g_application_run(application, 1, program_only);
+}
+
+}  // namespace orvelle::platform

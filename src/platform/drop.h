@@ -1,0 +1,13 @@
+// Files dropped on the window go to the page as a "drag-drop" report; WebKit never sees them.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include "shell.h"
+
+namespace orvelle::platform {
+
+// Attaches a capture-phase drop target for file lists to `parent` (the view's container).
+void attach_file_drop(GtkWidget* parent, Shell& shell);
+
+}  // namespace orvelle::platform

@@ -1,0 +1,62 @@
+#include "gtk_shell.h"
+
+#include <utility>
+
+#include "bridge_types.h"
+#include "dialogs.h"
+#include "gobject_ptr.h"
+
+namespace orvelle::platform {
+
+GtkShell::GtkShell(const MainWindowRefs& window, std::optional<CannedDialogs> canned)
+    : window_(window), canned_(std::move(canned)) {}
+
+bool GtkShell::answer_from_script(DialogAnswer& answer) {
+  if (!canned_) return false;
+  std::optional<std::optional<std::string>> scripted = canned_->next();
+  if (!scripted) return false;
+  answer(std::move(*scripted));
+  return true;
+}
+
+void GtkShell::show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) {
+  if (answer_from_script(answer)) return;
+  platform::show_open_dialog(window_.window, filters, std::move(answer));
+}
+
+void GtkShell::show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
+                                DialogAnswer answer) {
+  if (answer_from_script(answer)) return;
+  platform::show_save_dialog(window_.window, default_path, filters, std::move(answer));
+}
+
+void GtkShell::set_title(const std::string& title) {
+  if (window_.window) gtk_window_set_title(window_.window, title.c_str());
+}
+
+std::optional<std::string> GtkShell::launch_url(const std::string& url) {
+  GdkAppLaunchContext* context =
+      window_.window ? gdk_display_get_app_launch_context(
+                           gtk_widget_get_display(GTK_WIDGET(window_.window)))
+                     : nullptr;
+  auto context_holder = context ? adopt(context) : GObjectPtr<GdkAppLaunchContext>();
+  ErrorSlot error;
+  if (!g_app_info_launch_default_for_uri(url.c_str(), G_APP_LAUNCH_CONTEXT(context),
+                                         error.out())) {
+    return std::string(error.message());
+  }
+  return std::nullopt;
+}
+
+void GtkShell::emit(std::string_view event, const nlohmann::json& payload) {
+  // Events before the page exists, or to a page without a dispatcher, are lost.
+  if (!window_.view) return;
+  const std::string script = "window.__orvelleDispatch && window.__orvelleDispatch(" +
+                             bridge::to_json_text(std::string(event)) + ", " +
+                             bridge::to_json_text(payload) + ");";
+  webkit_web_view_evaluate_javascript(window_.view, script.c_str(),
+                                      static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
+}
+
+}  // namespace orvelle::platform

@@ -1,0 +1,31 @@
+// The platform facilities behind the bridge: dialogs, title, browser, events to the page.
+#pragma once
+
+#include <optional>
+
+#include "canned_dialogs.h"
+#include "main_window_refs.h"
+#include "shell.h"
+
+namespace orvelle::platform {
+
+class GtkShell : public Shell {
+ public:
+  // `canned` answers dialogs from a file first (automation mode only).
+  GtkShell(const MainWindowRefs& window, std::optional<CannedDialogs> canned);
+
+  void show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) override;
+  void show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
+                        DialogAnswer answer) override;
+  void set_title(const std::string& title) override;
+  std::optional<std::string> launch_url(const std::string& url) override;
+  void emit(std::string_view event, const nlohmann::json& payload) override;
+
+ private:
+  bool answer_from_script(DialogAnswer& answer);
+
+  const MainWindowRefs& window_;
+  std::optional<CannedDialogs> canned_;
+};
+
+}  // namespace orvelle::platform
