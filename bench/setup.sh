@@ -3,8 +3,9 @@
 # Installs only what is missing, so a warm machine is ready in seconds.
 set -euo pipefail
 
+# python3-chardet: the apostrophe package needs it but does not depend on it.
 wanted=(pandoc weasyprint ghostwriter apostrophe xvfb xauth dbus-x11 x11-apps xdotool
-  webkit2gtk-driver libgtk-4-dev libwebkitgtk-6.0-dev pkg-config build-essential)
+  python3-chardet webkit2gtk-driver libgtk-4-dev libwebkitgtk-6.0-dev pkg-config build-essential)
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -1,0 +1,75 @@
+// Figures 3 and 4: saving the 1 MB document as .txt, .docx and PDF inside the viewer (from the
+// menu item's click to the "Saved" notice, the native dialog answered by the test hook), against
+// pandoc's .docx and weasyprint's PDF of the same document.
+import { mkdtempSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { median, ratio, fmt } from "../lib/stats.mjs";
+import { timeCommand } from "../lib/launch.mjs";
+
+const FORMATS = ["txt", "docx", "pdf"];
+
+// Runs in the page: clicks the format's menu item and times it until the save's notice.
+function timeSave(format, done) {
+  const toast = document.getElementById("toast");
+  toast.textContent = "";
+  const started = performance.now();
+  const observer = new MutationObserver(() => {
+    const text = toast.textContent ?? "";
+    if (text.startsWith("Saved ") || text.startsWith("Could not save")) {
+      observer.disconnect();
+      done({ ms: performance.now() - started, text });
+    }
+  });
+  observer.observe(toast, { childList: true, characterData: true, subtree: true });
+  document.querySelector(`[data-format="${format}"]`).click();
+}
+
+export async function exportFigure(ctx) {
+  const { files, runs, repo } = ctx;
+  process.env.ORVELLE_BINARY = ctx.orvelleBinary; // read by the end-to-end helpers on import
+  const { start } = await import(path.join(repo, "tests/e2e/lib/app.mjs"));
+  const outDir = mkdtempSync(path.join(os.tmpdir(), "orvelle-bench-exports-"));
+  const plan = [];
+  for (let i = 0; i <= runs; i++) for (const format of FORMATS) plan.push({ format, target: path.join(outDir, `big-${i}.${format}`) });
+  const app = await start({
+    args: [files.big],
+    dialogAnswers: plan.map((step) => step.target),
+  });
+  const inApp = Object.fromEntries(FORMATS.map((format) => [format, []]));
+  const first = {};
+  try {
+    await app.browser.setTimeout({ script: 600_000 });
+    await app.waitFor(() => app.execute(() => !document.getElementById("content").hidden), {
+      timeout: 120_000,
+      message: "the 1 MB document rendered",
+    });
+    for (const [i, step] of plan.entries()) {
+      const result = await app.executeAsync(timeSave, step.format);
+      if (!result.text.startsWith("Saved ")) throw new Error(`${step.format} export failed: ${result.text}`);
+      // The first round loads the export module: kept apart as the cold figure.
+      if (i < FORMATS.length) first[step.format] = result.ms;
+      else inApp[step.format].push(result.ms);
+    }
+  } finally {
+    await app.stop();
+  }
+  const pandoc = [];
+  const weasyprint = [];
+  for (let i = 0; i < runs; i++) {
+    pandoc.push(await timeCommand("pandoc", ["-f", "gfm", "-t", "docx", files.big, "-o", path.join(outDir, "pandoc.docx")]));
+    weasyprint.push(await timeCommand("weasyprint", [files.bigFloor, path.join(outDir, "weasyprint.pdf")]));
+  }
+  const m = Object.fromEntries(FORMATS.map((format) => [format, median(inApp[format])]));
+  const row = (figure, format, note) => [figure, `${format} export of 1 MB in the viewer (click → "Saved")`, fmt(m[format], " ms"), `first (cold) ${fmt(first[format], " ms")}; ${note}`];
+  return {
+    data: { inApp, first, pandoc, weasyprint },
+    rows: [
+      row(3, "txt", `runs ${inApp.txt.map((v) => fmt(v)).join(", ")}`),
+      row(3, "docx", `runs ${inApp.docx.map((v) => fmt(v)).join(", ")}`),
+      [3, "pandoc -f gfm -t docx, same file", fmt(median(pandoc), " ms"), `viewer .docx / pandoc = ${fmt(ratio(m.docx, median(pandoc)), "×")} (goal ≤ 0.5×)`],
+      row(4, "pdf", `runs ${inApp.pdf.map((v) => fmt(v)).join(", ")}`),
+      [4, "weasyprint, same final HTML", fmt(median(weasyprint), " ms"), `viewer PDF / weasyprint = ${fmt(ratio(m.pdf, median(weasyprint)), "×")}`],
+    ],
+  };
+}

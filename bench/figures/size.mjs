@@ -1,0 +1,47 @@
+// Figure 6: the installed size and the page bundle's size.
+import { execFileSync } from "node:child_process";
+import { mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fmt } from "../lib/stats.mjs";
+
+function treeBytes(dir) {
+  let bytes = 0;
+  let files = 0;
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    const full = path.join(dir, entry.name);
+    if (entry.isDirectory()) {
+      const inner = treeBytes(full);
+      bytes += inner.bytes;
+      files += inner.files;
+    } else if (entry.isFile()) {
+      bytes += statSync(full).size;
+      files += 1;
+    }
+  }
+  return { bytes, files };
+}
+
+function installedSize(buildDir, strip) {
+  const prefix = mkdtempSync(path.join(os.tmpdir(), "orvelle-bench-install-"));
+  try {
+    execFileSync("cmake", ["--install", buildDir, "--prefix", prefix, ...(strip ? ["--strip"] : [])], { stdio: "ignore" });
+    return treeBytes(prefix);
+  } finally {
+    rmSync(prefix, { recursive: true, force: true });
+  }
+}
+
+export async function sizeFigure(ctx) {
+  const mb = (bytes) => fmt(bytes / 1e6, " MB");
+  const plain = installedSize(ctx.buildDir, false);
+  const stripped = installedSize(ctx.buildDir, true);
+  const bundle = treeBytes(path.join(ctx.repo, "dist"));
+  return {
+    data: { plain, stripped, bundle },
+    rows: [
+      [6, "installed size (cmake --install)", mb(plain.bytes), `${plain.files} files; with --strip ${mb(stripped.bytes)}`],
+      [6, "page bundle (dist/)", mb(bundle.bytes), `${bundle.files} files, embedded in the binary`],
+    ],
+  };
+}

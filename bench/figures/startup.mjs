@@ -1,0 +1,94 @@
+// Figures 1 and 7: exec until the small document is shown, the viewer against the floor (by
+// their own reports) and against the peers (all four by the same screen-watching measure).
+import { median, ratio, fmt } from "../lib/stats.mjs";
+import { sleep } from "../lib/launch.mjs";
+
+const MILESTONES = ["start", "window-shown", "page-ready", "document-rendered"];
+
+/** Milestone times of one viewer run from its trace lines. */
+function milestones(lines) {
+  const found = {};
+  for (const line of lines) {
+    const match = /^trace (\S+) (\S+)$/.exec(line);
+    if (match) found[match[2]] = Number(match[1]);
+  }
+  return found;
+}
+
+async function once(program) {
+  const running = program();
+  try {
+    const ms = await running.shown();
+    return { ms, trace: milestones(running.traceLines()) };
+  } finally {
+    await running.stop();
+    await sleep(300);
+  }
+}
+
+export async function startupFigure(ctx) {
+  const { programs, files, runs } = ctx;
+  const floor = () => programs.floor(files.readmeFloor);
+  const orvelle = () => programs.orvelle(files.readme);
+  await once(floor); // warm-up: caches, fonts, the profile's first start
+  await once(orvelle);
+  const floorMs = [];
+  const orvelleMs = [];
+  const phases = Object.fromEntries(MILESTONES.map((name) => [name, []]));
+  for (let i = 0; i < runs; i++) {
+    floorMs.push((await once(floor)).ms);
+    const run = await once(orvelle);
+    orvelleMs.push(run.ms);
+    for (const name of MILESTONES) phases[name].push(run.trace[name]);
+  }
+  const phaseMedians = MILESTONES.map((name) => [name, median(phases[name])]);
+  const steps = phaseMedians.slice(1).map(([name, ms], i) => [name, ms - phaseMedians[i][1]]);
+  const slowest = steps.reduce((a, b) => (b[1] > a[1] ? b : a), ["n/a", -Infinity]);
+  const o = median(orvelleMs);
+  const f = median(floorMs);
+  return {
+    data: { floorMs, orvelleMs, phases },
+    rows: [
+      [1, "start-up, 20 KB document: viewer exec → document-rendered", fmt(o, " ms"), `runs ${orvelleMs.map((v) => fmt(v)).join(", ")}`],
+      [1, "start-up: floor exec → page loaded and laid out", fmt(f, " ms"), `runs ${floorMs.map((v) => fmt(v)).join(", ")}`],
+      [1, "start-up ratio viewer / floor", fmt(ratio(o, f), "×"), "goal ≤ 1.05×"],
+      [1, "viewer phases (ms since start, medians)", steps.map(([n, ms]) => `${n} +${fmt(ms)}`).join(", "), `slowest: ${slowest[0]}`],
+    ],
+  };
+}
+
+export async function peerStartupFigure(ctx) {
+  const { programs, files, runs } = ctx;
+  const contenders = {
+    floor: () => programs.floor(files.readmeFloor, { visual: true }),
+    viewer: () => programs.orvelle(files.readme, { visual: true }),
+    ghostwriter: () => programs.ghostwriter(files.readmeCopy("ghostwriter")),
+    apostrophe: () => programs.apostrophe(files.readmeCopy("apostrophe")),
+  };
+  const times = Object.fromEntries(Object.keys(contenders).map((name) => [name, []]));
+  for (const [name, start] of Object.entries(contenders)) {
+    if (name !== "floor" && name !== "viewer") await once(start); // warm-up
+  }
+  for (let i = 0; i < runs; i++) {
+    for (const [name, start] of Object.entries(contenders)) {
+      // All four are watched alike here, whether or not they report "shown" themselves.
+      const running = start();
+      try {
+        times[name].push(await running.shown());
+      } finally {
+        await running.stop();
+        await sleep(300);
+      }
+    }
+  }
+  const medians = Object.fromEntries(Object.entries(times).map(([name, list]) => [name, median(list)]));
+  return {
+    data: times,
+    rows: Object.entries(medians).map(([name, ms]) => [
+      7,
+      `start-up to a visually complete preview, 20 KB: ${name}`,
+      fmt(ms, " ms"),
+      name === "viewer" ? "" : `viewer / ${name} = ${fmt(ratio(medians.viewer, ms), "×")}`,
+    ]),
+  };
+}

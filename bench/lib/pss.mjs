@@ -1,0 +1,57 @@
+// Memory of a whole process tree: the proportional set size (PSS) of every process below a root,
+// summed from /proc/<pid>/smaps_rollup. PSS shares each shared page among its users, so the sum
+// over a tree counts every page once.
+import { readdirSync, readFileSync } from "node:fs";
+
+function parentOf(pid) {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+    // The command name may hold blanks and parentheses: fields start after the last ")".
+    return Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+  } catch {
+    return -1; // the process ended meanwhile
+  }
+}
+
+/** The root and every descendant that is alive now. */
+export function processTree(root) {
+  const children = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    const pid = Number(name);
+    const parent = parentOf(pid);
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push(pid);
+  }
+  const tree = [];
+  const queue = [root];
+  while (queue.length) {
+    const pid = queue.shift();
+    tree.push(pid);
+    queue.push(...(children.get(pid) ?? []));
+  }
+  return tree;
+}
+
+function commandOf(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return "?";
+  }
+}
+
+function pssKiB(pid) {
+  try {
+    const match = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+/** PSS of the tree below `root` in MB (10^6 bytes), with the share of each process. */
+export function treePss(root) {
+  const parts = processTree(root).map((pid) => ({ pid, command: commandOf(pid), mb: (pssKiB(pid) * 1024) / 1e6 }));
+  return { mb: parts.reduce((sum, part) => sum + part.mb, 0), parts };
+}
