@@ -142,6 +142,9 @@ int run_application(int argc, char** argv) {
   }
   if (g_application_get_is_remote(application)) {
     forward_to_primary(application, argc, argv);
+    // GLib warns when a registered application is finalised outside g_application_run; the
+    // process ends right here, so the reference is simply left behind.
+    (void)app.application.release();
     return EXIT_SUCCESS;
   }
   if (!bundle_has_entry_document()) return build_failure("the page bundle has no index.html");

@@ -29,6 +29,25 @@ TEST(UrlPolicy, OnlyAddressesUnderTheWebsite) {
             "url not allowed: only https://orvelle.app/ addresses may be opened");
 }
 
+TEST(NavigationGuard, OnlyTheAppOriginItself) {
+  const struct {
+    std::string uri;
+    bool stays;
+  } cases[] = {
+      {"orvelle://localhost/index.html", true},
+      {"orvelle://localhost", true},
+      {"orvelle://localhost/#top", true},
+      {"orvelle://localhost.evil/", false},
+      {"orvelle://localhostx/index.html", false},
+      {"https://orvelle.app/", false},
+      {"file:///etc/passwd", false},
+      {"about:blank", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(url_policy::is_app_address(c.uri, "orvelle://localhost"), c.stays) << c.uri;
+  }
+}
+
 TEST(ContentSecurityPolicy, AdmitsOnlyTheBundleLocalFilesAndTheWebsite) {
   EXPECT_EQ(config::content_security_policy("http://127.0.0.1:47321"),
             "default-src 'self'; img-src 'self' asset: asset://localhost data:; "
