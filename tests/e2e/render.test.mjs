@@ -90,6 +90,111 @@ describe("math", () => {
   });
 });
 
+describe("layout", () => {
+  const wideTable =
+    "| " + Array.from({ length: 14 }, (_, i) => `column ${i}`).join(" | ") + " |\n" +
+    "|" + "---|".repeat(14) + "\n" +
+    "| " + Array.from({ length: 14 }, () => "averyveryverylongcellvalue").join(" | ") + " |\n";
+  const wideFormula = Array.from({ length: 40 }, (_, i) => `a_{${i}}`).join(" + ");
+  const wideDocument = [
+    "marker mike-5521",
+    "",
+    "```",
+    "x".repeat(400) + " " + "word ".repeat(80),
+    "```",
+    "",
+    wideTable,
+    `$$\n${wideFormula}\n$$`,
+    "",
+    "`" + "y".repeat(200) + "`",
+    "",
+  ].join("\n");
+
+  it("hidden beats the flex display of the update bar, the Save-as menu and the empty notice", async (t) => {
+    const app = await launch(t);
+    const displays = await app.execute(() =>
+      ["update-bar", "save-menu", "empty"].map((id) => {
+        const element = document.getElementById(id);
+        element.hidden = false;
+        const shown = getComputedStyle(element).display;
+        element.hidden = true;
+        return [id, shown, getComputedStyle(element).display];
+      }),
+    );
+    assert.deepEqual(displays, [
+      ["update-bar", "flex", "none"],
+      ["save-menu", "flex", "none"],
+      ["empty", "flex", "none"],
+    ]);
+  });
+
+  it("wide tables, code and formulas scroll inside themselves, never the page sideways", async (t) => {
+    const dir = scratchFolder({ "wide.md": wideDocument });
+    const app = await launch(t, { args: [path.join(dir, "wide.md")] });
+    await waitForDocument(app, "mike-5521");
+    const overflow = await app.execute(() => {
+      const scrolls = (element) => element.scrollWidth > element.clientWidth;
+      const scroll = document.getElementById("scroll");
+      return {
+        page: scrolls(scroll),
+        table: scrolls(document.querySelector("#content table")),
+        code: scrolls(document.querySelector("#content pre")),
+        formula: scrolls(document.querySelector("#content .katex-display")),
+        formulaScrollsDown: document.querySelector("#content .katex-display").scrollHeight >
+          document.querySelector("#content .katex-display").clientHeight &&
+          getComputedStyle(document.querySelector("#content .katex-display")).overflowY !== "hidden",
+      };
+    });
+    assert.deepEqual(overflow, { page: false, table: true, code: true, formula: true, formulaScrollsDown: false });
+  });
+
+  it("print rules keep wide content inside an A4 column and print light colours in the dark theme", async (t) => {
+    const dir = scratchFolder({ "wide.md": wideDocument });
+    const app = await launch(t, { args: [path.join(dir, "wide.md")] });
+    await waitForDocument(app, "mike-5521");
+    // WebKitWebDriver cannot print, so the sheet's print rules are applied to the screen at the
+    // width of an A4 page inside the PDF export's 42 pt margins (511 pt = 681 px).
+    const printed = await app.execute(() => {
+      document.documentElement.setAttribute("data-theme", "dark");
+      const rules = [];
+      for (const sheet of document.styleSheets) {
+        for (const rule of sheet.cssRules) {
+          if (rule instanceof CSSMediaRule && rule.media.mediaText === "print") {
+            rules.push(...[...rule.cssRules].map((r) => r.cssText));
+          }
+        }
+      }
+      const style = document.createElement("style");
+      style.textContent = rules.join("\n") + "\nbody { width: 681px; }";
+      document.head.append(style);
+      const cut = [...document.querySelectorAll("#content *")]
+        .filter((element) => !element.closest("svg, .katex-mathml"))
+        .filter((element) => element.getBoundingClientRect().right > 681.5)
+        .map((element) => element.tagName.toLowerCase() + "." + element.className);
+      const body = getComputedStyle(document.body);
+      const keyword = document.querySelector("#content .hljs-keyword, #content span");
+      return {
+        cut,
+        toolbarShown: getComputedStyle(document.getElementById("toolbar")).display !== "none",
+        background: body.backgroundColor,
+        text: body.color,
+        dataTheme: document.documentElement.getAttribute("data-theme"),
+        rootScheme: getComputedStyle(document.documentElement).colorScheme,
+        hasKeyword: Boolean(keyword),
+      };
+    });
+    assert.deepEqual(printed, {
+      cut: [],
+      toolbarShown: false,
+      background: LIGHT_BG,
+      text: "rgb(31, 35, 40)",
+      dataTheme: "dark",
+      rootScheme: "dark",
+      hasKeyword: true,
+    });
+  });
+});
+
 describe("themes", () => {
   it("cycles with real clicks and the choice survives a restart", async (t) => {
     const first = await start();

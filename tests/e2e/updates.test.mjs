@@ -1,5 +1,7 @@
 // The About dialog and the update notifier in the real app, against a stand-in website on
-// 127.0.0.1 (the test build's website base URL). Settings survive restarts in a reused profile.
+// 127.0.0.1 (the test build's website base URL). Under automation the web view's storage lives
+// only as long as the process, so "later runs" are page reloads here: each load runs its own
+// start-up check with the settings of the one before.
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { start } from "./lib/app.mjs";
@@ -34,6 +36,15 @@ async function launch(t, options) {
   const app = await start(options);
   t.after(() => app.stop());
   return app;
+}
+
+/** Loads the page again, as a new run of the viewer would, and waits until it is ready. */
+async function reloadPage(app) {
+  await app.execute(() => {
+    window.__e2eEarlierLoad = true;
+    location.reload();
+  });
+  await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
 }
 
 /** Waits until the page's own start-up timer has fired and whatever it started has run. */
@@ -105,9 +116,10 @@ describe("About dialog", () => {
     const shown = await app.execute(() => ({
       version: document.getElementById("about-version").textContent,
       focused: document.activeElement?.id,
-      icon: document.getElementById("about-icon").naturalWidth > 0,
     }));
-    assert.deepEqual(shown, { version: "Version 0.3.0 · released 2026-12-13", focused: "about-close", icon: true });
+    assert.deepEqual(shown, { version: "Version 0.3.0 · released 2026-12-13", focused: "about-close" });
+    const icon = await app.execute(() => document.getElementById("about-icon").naturalWidth);
+    assert.ok(icon > 0, "the application icon ./icon.png loads");
 
     await app.key("Escape");
     await app.waitInPage(() => !document.getElementById("about-dialog").open);
@@ -144,54 +156,49 @@ describe("start-up check", () => {
     assert.equal(manifestRequests(), 1);
   });
 
-  it("after Not now stays silent for that version across restarts, but not for the next", async (t) => {
+  it("after Not now stays silent for that version on later loads, but not for the next", async (t) => {
     serve(latest({ version: "0.4.0" }));
-    const first = await start();
-    try {
-      await waitForBar(first, "Orvelle 0.4.0 is available.");
-      await first.clickElement("#update-later");
-      await first.waitInPage(() => document.getElementById("update-bar").hidden);
-    } finally {
-      await first.stop();
-    }
-    const profileDir = first.profile.dir;
+    const app = await launch(t);
+    await waitForBar(app, "Orvelle 0.4.0 is available.");
+    await app.clickElement("#update-later");
+    await app.waitInPage(() => document.getElementById("update-bar").hidden);
 
-    const second = await launch(t, { profileDir });
-    await manifestsReceived(second, 1);
-    assert.equal((await barState(second)).shown, false, "the dismissed version is announced again");
+    await reloadPage(app);
+    await manifestsReceived(app, 1);
+    assert.equal((await barState(app)).shown, false, "the dismissed version is announced again");
+    assert.equal(manifestRequests(), 2);
     // A manual check still announces the dismissed version.
-    await openAbout(second);
-    await checkNow(second, "Version 0.4.0 is available. Download");
-    await closeAbout(second);
-    await waitForBar(second, "Orvelle 0.4.0 is available.");
-    await second.stop();
+    await openAbout(app);
+    await checkNow(app, "Version 0.4.0 is available. Download");
+    await closeAbout(app);
+    await waitForBar(app, "Orvelle 0.4.0 is available.");
 
     serve(latest({ version: "0.4.1" }));
-    const third = await launch(t, { profileDir });
-    await waitForBar(third, "Orvelle 0.4.1 is available.");
+    await reloadPage(app);
+    await waitForBar(app, "Orvelle 0.4.1 is available.");
   });
 
-  it("with the box unticked makes no request after a restart; Check for updates still works", async (t) => {
+  it("with the box unticked the next load makes no request; Check for updates still works", async (t) => {
     serve(latest({ version: "0.3.0" }));
-    const first = await start();
-    try {
-      await openAbout(first);
-      assert.equal(await first.execute(() => document.getElementById("auto-updates").checked), true);
-      await first.clickElement("#auto-updates");
-      await first.waitInPage(() => localStorage.getItem("updates.auto") === "off");
-    } finally {
-      await first.stop();
-    }
-    site.requests.length = 0;
-    const connectionsBefore = site.connections;
+    const app = await launch(t);
+    await openAbout(app);
+    assert.equal(await app.execute(() => document.getElementById("auto-updates").checked), true);
+    await app.clickElement("#auto-updates");
+    await app.waitInPage(() => localStorage.getItem("updates.auto") === "off");
+    // The first load's own check may still be under way: let it finish before counting.
+    await pastStartupCheck(app);
+    await manifestsReceived(app, 1);
 
-    const second = await launch(t, { profileDir: first.profile.dir });
-    await pastStartupCheck(second);
+    await reloadPage(app);
+    const connectionsBefore = site.connections;
+    const requestsBefore = manifestRequests();
+    await pastStartupCheck(app);
     assert.equal(site.connections, connectionsBefore, `requests reached the website: ${site.requests}`);
-    await openAbout(second);
-    assert.equal(await second.execute(() => document.getElementById("auto-updates").checked), false);
-    await checkNow(second, "You have the latest version.");
-    assert.equal(manifestRequests(), 1);
+    assert.equal(manifestRequests(), requestsBefore);
+    await openAbout(app);
+    assert.equal(await app.execute(() => document.getElementById("auto-updates").checked), false);
+    await checkNow(app, "You have the latest version.");
+    assert.equal(manifestRequests(), requestsBefore + 1);
   });
 });
 

@@ -1,7 +1,7 @@
 // Starts the real viewer under WebKitWebDriver and hands the tests a small set of helpers:
 // script execution, waiting, real input through xdotool, the X11 window title, screenshots,
 // a second plain launch of the binary and a real file drop.
-import { readFileSync, realpathSync } from "node:fs";
+import { readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { remote } from "webdriverio";
 import { binary } from "./paths.mjs";
 import { makeProfile } from "./profile.mjs";
@@ -39,16 +39,23 @@ function childrenOf(pid) {
   }
 }
 
+/** Whether a process runs the binary under test (a rebuild may have replaced the file since). */
+function runsBinary(pid, wanted) {
+  try {
+    const exe = readlinkSync(`/proc/${pid}/exe`).replace(/ \(deleted\)$/, "");
+    const argv0 = readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0")[0];
+    return exe === wanted || argv0 === binary || argv0 === wanted;
+  } catch {
+    return false; // the process ended while we looked
+  }
+}
+
 function findAppPid(driverPid) {
   const wanted = realpathSync(binary);
   const queue = childrenOf(driverPid);
   while (queue.length) {
     const pid = queue.shift();
-    try {
-      if (realpathSync(`/proc/${pid}/exe`) === wanted) return pid;
-    } catch {
-      // the process ended while we looked
-    }
+    if (runsBinary(pid, wanted)) return pid;
     queue.push(...childrenOf(pid));
   }
   return undefined;
@@ -159,18 +166,27 @@ class App {
     if (this.offset) return this.offset;
     const box = await input.windowGeometry(this.windowId);
     await this.execute(() => {
-      window.__e2ePointer = null;
-      addEventListener("mousemove", (e) => (window.__e2ePointer = { x: e.clientX, y: e.clientY }), {
-        capture: true,
-      });
+      window.__e2ePointer = { x: 0, y: 0, moves: 0 };
+      addEventListener(
+        "mousemove",
+        (e) => (window.__e2ePointer = { x: e.clientX, y: e.clientY, moves: window.__e2ePointer.moves + 1 }),
+        { capture: true },
+      );
     });
-    for (const [dx, dy] of [[200, 300], [210, 320]]) {
-      await input.pointerAt(box.x + dx, box.y + dy);
+    // Two moves to fresh points, each awaited, so the reading belongs to the second one.
+    const target = { x: box.x + Math.round(box.width / 2), y: box.y + Math.round(box.height / 2) };
+    const now = await input.pointerLocation();
+    const first = { x: target.x - (now.x === target.x - 17 ? 23 : 17), y: target.y - 13 };
+    let seen;
+    for (const point of [first, target]) {
+      const before = await this.execute(() => window.__e2ePointer.moves);
+      await input.pointerAt(point.x, point.y);
+      seen = await this.waitFor(
+        () => this.execute((n) => (window.__e2ePointer.moves > n ? window.__e2ePointer : null), before),
+        { message: "a pointer move inside the page" },
+      );
     }
-    const seen = await this.waitFor(() => this.execute(() => window.__e2ePointer), {
-      message: "a pointer move inside the page",
-    });
-    this.offset = { x: box.x + 210 - seen.x, y: box.y + 320 - seen.y };
+    this.offset = { x: target.x - seen.x, y: target.y - seen.y };
     return this.offset;
   }
 
@@ -244,6 +260,11 @@ class App {
     const { code, signal } = await child.exited;
     clearTimeout(timer);
     return { code, signal, output: child.output };
+  }
+
+  /** Queues canned answers (a path, or "" / "CANCEL") for the next native dialogs. */
+  answerDialogs(...answers) {
+    this.profile.answerDialogs(...answers);
   }
 
   /** Addresses the app handed to the (stand-in) default browser. */

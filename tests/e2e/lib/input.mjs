@@ -32,9 +32,18 @@ export async function windowName(windowId) {
 
 /** Absolute position and size of a window on the screen. */
 export async function windowGeometry(windowId) {
-  const out = await xdotool("getwindowgeometry", "--shell", windowId);
-  const values = Object.fromEntries(out.split("\n").map((line) => line.split("=")));
-  return { x: +values.X, y: +values.Y, width: +values.WIDTH, height: +values.HEIGHT };
+  const { X, Y, WIDTH, HEIGHT } = shellValues(await xdotool("getwindowgeometry", "--shell", windowId));
+  return { x: X, y: Y, width: WIDTH, height: HEIGHT };
+}
+
+/** xdotool's "--shell" output (KEY=value lines) as an object of numbers. */
+function shellValues(out) {
+  return Object.fromEntries(out.split("\n").map((line) => line.split("=")).map(([k, v]) => [k, +v]));
+}
+
+export async function pointerLocation() {
+  const { X, Y } = shellValues(await xdotool("getmouselocation", "--shell"));
+  return { x: X, y: Y };
 }
 
 export async function pointerAt(x, y) {

@@ -1,7 +1,7 @@
 // A throw-away profile per launch: its own XDG directories (so local storage starts empty),
 // the canned dialog answers, and a stand-in web browser that only writes down what it was asked
 // to open, so no test can ever reach a real browser or the network.
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { appendFileSync, chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
@@ -46,14 +46,17 @@ export function makeProfile({ dir, dialogAnswers } = {}) {
     XDG_CACHE_HOME: path.join(root, "cache"),
     XDG_STATE_HOME: path.join(root, "state"),
   };
-  if (dialogAnswers) {
-    const answers = path.join(root, "dialog-answers.txt");
-    writeFileSync(answers, dialogAnswers.map((answer) => answer + "\n").join(""));
-    env.ORVELLE_TEST_DIALOGS = answers;
-  }
+  // The host reads this file again at every dialog; once its answers are used up, the real
+  // dialog shows.
+  const answers = path.join(root, "dialog-answers.txt");
+  const lines = (list) => list.map((answer) => answer + "\n").join("");
+  writeFileSync(answers, lines(dialogAnswers ?? []));
+  env.ORVELLE_TEST_DIALOGS = answers;
   return {
     dir: root,
     env,
+    /** Queues more canned answers behind those not yet used. */
+    answerDialogs: (...more) => appendFileSync(answers, lines(more)),
     /** Addresses handed to the default browser so far. */
     browserOpened: () => (existsSync(browserLog) ? readFileSync(browserLog, "utf8").split("\n").filter(Boolean) : []),
   };

@@ -45,7 +45,12 @@ export function waitForNotice(app, text) {
  */
 export function settle(app) {
   return app.executeAsync((done) => {
-    const ask = () => fetch("orvelle://localhost/__ipc/app_version", { method: "POST", body: "{}" });
+    const ask = () =>
+      fetch("orvelle://localhost/__ipc/app_version", {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: "{}",
+      });
     ask()
       .then(ask)
       .catch(() => {})

@@ -1,0 +1,118 @@
+// Save as, end to end: the real menu and keys, the host's dialog answers and file writes, and
+// the files that land on disk.
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+import path from "node:path";
+import JSZip from "jszip";
+import { start } from "./lib/app.mjs";
+import { fixture } from "./lib/paths.mjs";
+import { scratchFolder } from "./lib/scratch.mjs";
+import { settle, waitForDocument } from "./lib/viewer.mjs";
+
+const source = fixture("export", "release-notes.md");
+const expectedText = readFileSync(fixture("export", "release-notes.txt"));
+
+async function launch(t) {
+  const folder = scratchFolder({ "release-notes.md": { copyOf: source } });
+  const app = await start({ args: [path.join(folder, "release-notes.md")] });
+  t.after(() => app.stop());
+  await waitForDocument(app, "Quote line one");
+  return { app, folder };
+}
+
+function toast(app) {
+  return app.execute(() => {
+    const element = document.getElementById("toast");
+    // Not "error": an answer object with that key reads as a WebDriver failure to the client.
+    return { text: element.textContent, shown: !element.hidden, isError: element.classList.contains("error") };
+  });
+}
+
+function waitForToast(app, text) {
+  return app.waitFor(async () => {
+    const state = await toast(app);
+    return state.shown && state.text === text ? state : null;
+  }, { message: `notice "${text}"`, timeout: 20_000 });
+}
+
+/** Opens the menu with the real shortcut and picks an item with real keys. */
+async function chooseWithKeys(app, downPresses) {
+  await app.key("ctrl+shift+s");
+  await app.waitInPage(() => !document.getElementById("save-menu").hidden);
+  for (let i = 0; i < downPresses; i++) await app.key("Down");
+  await app.key("Return");
+}
+
+describe("Save as", () => {
+  it("writes the text export byte for byte through the menu and Enter", async (t) => {
+    const { app, folder } = await launch(t);
+    const target = path.join(folder, "out notes.txt");
+    app.answerDialogs(target);
+    await chooseWithKeys(app, 0);
+    const state = await waitForToast(app, "Saved out notes.txt");
+    assert.equal(state.isError, false);
+    assert.deepEqual(readFileSync(target), expectedText);
+  });
+
+  it("writes a Word document with numbering and a footnote, and it survives a word processor", async (t) => {
+    const { app, folder } = await launch(t);
+    const target = path.join(folder, "notes.docx");
+    app.answerDialogs(target);
+    // ArrowDown wraps: three presses from the first item lead back round to the second.
+    await chooseWithKeys(app, 4);
+    await waitForToast(app, "Saved notes.docx");
+
+    const zip = await JSZip.loadAsync(readFileSync(target));
+    const documentXml = await zip.file("word/document.xml").async("string");
+    const footnotesXml = await zip.file("word/footnotes.xml").async("string");
+    const numberingXml = await zip.file("word/numbering.xml").async("string");
+    assert.match(documentXml, /<w:pStyle w:val="Heading1"\/><w:keepNext\/>.*?Release notes/);
+    assert.match(documentXml, /<w:numPr><w:ilvl w:val="1"\/>.*?unit/);
+    assert.match(documentXml, /<w:footnoteReference w:id="1"\/>/);
+    assert.match(footnotesXml, /<w:footnote w:id="1"><w:p><w:r><w:rPr><w:rStyle w:val="FootnoteReference"\/><\/w:rPr><w:footnoteRef\/><\/w:r><w:r><w:t xml:space="preserve">A footnote. </);
+    assert.match(numberingXml, /<w:lvlText w:val="%2."\/>/);
+
+    if (!existsSync("/usr/bin/soffice")) {
+      t.diagnostic("libreoffice-writer-nogui is not installed: the word-processor check is skipped");
+      return;
+    }
+    execFileSync("soffice", ["--headless", "--convert-to", "pdf", "--outdir", folder, target], {
+      env: { ...process.env, HOME: folder },
+      timeout: 120_000,
+    });
+    const text = execFileSync("pdftotext", ["-layout", path.join(folder, "notes.pdf"), "-"], { encoding: "utf8" });
+    assert.match(text, /Release notes/);
+    assert.match(text, /1\.\s+unit/);
+    assert.match(text, /2\.\s+e2e/);
+    assert.match(text, /1\s*A footnote\./);
+  });
+
+  it("reports a write into a missing folder and stays usable", async (t) => {
+    const { app, folder } = await launch(t);
+    app.answerDialogs(path.join(folder, "no such folder", "out.txt"));
+    await chooseWithKeys(app, 0);
+    const state = await waitForToast(app, "Could not save: No such file or directory (os error 2)");
+    assert.equal(state.isError, true);
+    assert.equal(await app.execute(() => document.getElementById("save").disabled), false);
+
+    const target = path.join(folder, "second try.txt");
+    app.answerDialogs(target);
+    await chooseWithKeys(app, 0);
+    await waitForToast(app, "Saved second try.txt");
+    assert.deepEqual(readFileSync(target), expectedText);
+  });
+
+  it("does nothing when the dialog is cancelled; Escape closes the menu", async (t) => {
+    const { app } = await launch(t);
+    app.answerDialogs("CANCEL");
+    await chooseWithKeys(app, 0);
+    await settle(app);
+    assert.equal((await toast(app)).shown, false);
+    await app.key("ctrl+shift+s");
+    await app.waitInPage(() => !document.getElementById("save-menu").hidden);
+    await app.key("Escape");
+    await app.waitInPage(() => document.getElementById("save-menu").hidden && document.activeElement.id === "save");
+  });
+});
