@@ -60,7 +60,7 @@ describe("Save as", () => {
     const { app, folder } = await launch(t);
     const target = path.join(folder, "notes.docx");
     app.answerDialogs(target);
-    // ArrowDown wraps: three presses from the first item lead back round to the second.
+    // ArrowDown wraps: four presses from the first item go round once and stop on the second.
     await chooseWithKeys(app, 4);
     await waitForToast(app, "Saved notes.docx");
 
