@@ -115,4 +115,19 @@ describe("Save as", () => {
     await app.key("Escape");
     await app.waitInPage(() => document.getElementById("save-menu").hidden && document.activeElement.id === "save");
   });
+
+  it("opens the menu with a real click on the button and closes it with one outside", async (t) => {
+    const { app, folder } = await launch(t);
+    await app.clickElement("#save");
+    await app.waitInPage(() => !document.getElementById("save-menu").hidden);
+    await app.clickElement("#content h1");
+    await app.waitInPage(() => document.getElementById("save-menu").hidden);
+
+    const target = path.join(folder, "clicked.txt");
+    app.answerDialogs(target);
+    await app.clickElement("#save");
+    await app.clickText('#save-menu [role="menuitem"]', "Text (.txt)");
+    await waitForToast(app, "Saved clicked.txt");
+    assert.deepEqual(readFileSync(target), expectedText);
+  });
 });
