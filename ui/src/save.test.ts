@@ -55,6 +55,8 @@ describe("default save path", () => {
     ["C:\\Users\\me\\plan.md", "docx", "C:\\Users\\me\\plan.docx"],
     ["C:\\Users/me\\mixed/plan.md", "txt", "C:\\Users\\me\\mixed\\plan.txt"],
     ["/v.1/plan", "txt", "/v.1/plan.txt"],
+    ["/top.md", "pdf", "/top.pdf"],
+    ["first.md", "txt", "first.txt"],
   ])("%s as %s proposes %s", (path, extension, expected) => {
     expect(defaultSavePath(path, extension)).toBe(expected);
   });

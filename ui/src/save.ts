@@ -40,15 +40,19 @@ export function setSaveMenuOpen(open: boolean): void {
 
 /**
  * The proposed target: the document's folder and name with its last extension swapped for the
- * format's. A folder that holds a "\" anywhere is written with "\" throughout.
+ * format's. A folder that holds a "\" anywhere is written with "\" throughout. A document named
+ * without any folder (a relative start-up argument) proposes the bare name, not a path inside
+ * the document itself.
  */
 export function defaultSavePath(documentPath: string, extension: string): string {
-  const dir = directoryOf(documentPath);
-  const separator = dir.includes("\\") ? "\\" : "/";
   const name = fileNameOf(documentPath);
   const dot = name.lastIndexOf(".");
   const stem = dot >= 0 && dot < name.length - 1 ? name.slice(0, dot) : name;
-  return dir.replace(/[\\/]/g, separator) + separator + stem + "." + extension;
+  const newName = stem + "." + extension;
+  if (!/[\\/]/.test(documentPath)) return newName;
+  const dir = directoryOf(documentPath);
+  const separator = dir.includes("\\") ? "\\" : "/";
+  return dir.replace(/[\\/]/g, separator) + separator + newName;
 }
 
 function failureMessage(failure: unknown): string {
