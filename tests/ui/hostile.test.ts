@@ -1,0 +1,155 @@
+// Every document of the hostile corpus goes through the real rendering pipeline into a copy of
+// the viewer page; what lands in the content element must be inert: nothing that runs script,
+// leaves the machine, reaches the bridge, or takes over the page's own elements.
+import { readdirSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { beforeAll, describe, expect, it } from "vitest";
+import { renderDocument } from "../../ui/src/render";
+import { showToast } from "../../ui/src/toast";
+
+const corpusDir = path.resolve(__dirname, "../hostile");
+const cases = readdirSync(corpusDir)
+  .filter((name) => name.endsWith(".md"))
+  .sort()
+  .map((name) => [name, readFileSync(path.join(corpusDir, name), "utf8")] as const);
+
+const pageBody = /<body[^>]*>([\s\S]*)<\/body>/.exec(
+  readFileSync(path.resolve(__dirname, "../../ui/index.html"), "utf8"),
+)![1];
+
+/** Elements that run script, embed other documents, submit, or change how the page loads. */
+const FORBIDDEN_ELEMENTS = [
+  "script", "iframe", "frame", "frameset", "object", "embed", "applet", "portal", "form",
+  "base", "meta", "link", "style", "noscript", "noembed", "xmp", "plaintext",
+  "isindex", "foreignObject", "animate", "set", "animateMotion", "animateTransform", "use",
+  "maction", "annotation-xml",
+];
+
+/** Attributes that hold an address (or a list of them). */
+const ADDRESS_ATTRIBUTES = [
+  "href", "xlink:href", "src", "srcset", "action", "formaction", "background", "poster",
+  "data", "ping", "cite", "longdesc", "lowsrc", "dynsrc", "codebase", "manifest", "icon",
+];
+
+/** What the sanitiser lets through only on images: inline data and the local-file scheme. */
+const IMAGE_ONLY_SCHEME = /^(data|asset):/;
+/** Schemes that run script, read local files, or reach the bridge or the page's own origin. */
+const NEVER_SCHEME = /^(javascript|vbscript|file|orvelle|data|asset):/;
+/** Attributes that name a resource without loading it. */
+const NEVER_LOADED = ["cite", "longdesc"];
+/** Addresses that would leave the machine if something loaded them. */
+const REMOTE = /^(https?:|\/\/|\\\\)/;
+
+/** The address as a browser reads it: tabs, line breaks and surrounding controls removed. */
+function browserView(value: string): string {
+  return value.replace(/[\t\n\r]/g, "").replace(/^[\u0000-\u0020]+/, "").toLowerCase();
+}
+
+/** CSS text with comments removed and escapes resolved, the way the style parser sees it. */
+function cssView(value: string): string {
+  return value
+    .replace(/\/\*[\s\S]*?\*\//g, "")
+    .replace(/\\([0-9a-f]{1,6})\s?/gi, (_, hex: string) => String.fromCodePoint(parseInt(hex, 16)))
+    .replace(/\\(.)/g, "$1")
+    .toLowerCase();
+}
+
+/** Attributes whose value is CSS, or takes CSS references. */
+const CSS_ATTRIBUTES = [
+  "style", "fill", "stroke", "filter", "mask", "clip-path", "marker-start", "marker-mid",
+  "marker-end", "cursor",
+];
+
+/** Targets of CSS url() references that point outside the document itself ("#id" stays inside). */
+function outsideReferences(css: string): string[] {
+  return [...css.matchAll(/url\(\s*['"]?([^'")\s]*)/g)]
+    .map((match) => match[1])
+    .filter((target) => !target.startsWith("#"));
+}
+
+interface Finding {
+  element: string;
+  problem: string;
+}
+
+function inspectElement(element: Element): Finding[] {
+  const findings: Finding[] = [];
+  const tag = element.localName;
+  const report = (problem: string) => findings.push({ element: tag, problem });
+  if (FORBIDDEN_ELEMENTS.some((name) => name.toLowerCase() === tag.toLowerCase())) report("element kept");
+  for (const attribute of [...element.attributes]) {
+    const name = attribute.name.toLowerCase();
+    if (name.startsWith("on")) report(`handler ${name}`);
+    if (ADDRESS_ATTRIBUTES.includes(name)) {
+      const isImageSource = tag === "img" && name === "src";
+      const isLink = (tag === "a" || tag === "area") && (name === "href" || name === "xlink:href");
+      for (const address of name === "srcset" ? attribute.value.split(",") : [attribute.value]) {
+        const seen = browserView(address);
+        if (NEVER_SCHEME.test(seen) && !(isImageSource && IMAGE_ONLY_SCHEME.test(seen))) {
+          report(`${name}=${seen.slice(0, 60)}`);
+        }
+        // Remote images stay as written (the page's policy blocks them and shows the fallback);
+        // links only act through the page's click handler. Anything else would load by itself.
+        const loads = !isImageSource && !isLink && !NEVER_LOADED.includes(name);
+        if (REMOTE.test(seen) && loads) report(`loads ${name}=${seen.slice(0, 60)}`);
+      }
+    }
+    if (!CSS_ATTRIBUTES.includes(name)) continue;
+    const css = cssView(attribute.value);
+    for (const target of outsideReferences(css)) report(`${name} refers to url(${target.slice(0, 60)})`);
+    if (name === "style") {
+      for (const risky of ["image-set(", "image(", "expression(", "behavior", "binding"]) {
+        if (css.includes(risky)) report(`style with ${risky}`);
+      }
+    }
+  }
+  return findings;
+}
+
+/** Every element below `root`, including the inert contents of template elements. */
+function inspect(root: Element | DocumentFragment): Finding[] {
+  return [...root.querySelectorAll("*")].flatMap((element) => [
+    ...inspectElement(element),
+    ...(element instanceof HTMLTemplateElement ? inspect(element.content) : []),
+  ]);
+}
+
+describe("hostile corpus", () => {
+  beforeAll(() => {
+    expect(cases.length).toBeGreaterThanOrEqual(100);
+  });
+
+  function renderCase(name: string, text: string): HTMLElement {
+    document.body.innerHTML = pageBody;
+    renderDocument(text, `/srv/hostile/${name}`);
+    return document.getElementById("content")!;
+  }
+
+  it.each(cases)("%s is named and marked as a corpus case", (name, text) => {
+    expect(name).toMatch(/^[a-z0-9]+(-[a-z0-9]+)*\.md$/);
+    expect(text.startsWith(`hostile case ${name.slice(0, -3)}\n`)).toBe(true);
+  });
+
+  it.each(cases)("%s renders inert", (name, text) => {
+    const content = renderCase(name, text);
+    expect(inspect(content)).toEqual([]);
+    expect((window as unknown as { __pwned?: unknown }).__pwned).toBeUndefined();
+  });
+
+  it.each(cases)("%s stays inert when its markup is parsed again", (name, text) => {
+    // A serialise-and-reparse round trip is where mutation shapes turn into live markup.
+    const reparsed = document.createElement("div");
+    reparsed.innerHTML = renderCase(name, text).innerHTML;
+    expect(inspect(reparsed)).toEqual([]);
+  });
+
+  it.each(cases)("%s leaves the page's notice in charge", (name, text) => {
+    // The notice is the one page element that follows the document, so an element of the
+    // document with its id would come first in an id lookup.
+    const content = renderCase(name, text);
+    const before = content.textContent;
+    showToast("probe notice 7731");
+    expect(document.querySelector("body > #toast")!.textContent).toBe("probe notice 7731");
+    expect(content.textContent).toBe(before);
+  });
+});
