@@ -11,6 +11,9 @@ struct Case {
   std::optional<std::string> path;
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ToPath : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ToPath, ConvertsOnlyLocalFileUrls) { EXPECT_EQ(to_path(GetParam().url), GetParam().path); }

@@ -11,6 +11,9 @@ struct HeaderCase {
   std::optional<std::string> path;
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
 class HeaderPath : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderPath, DecodesOrRefuses) {

@@ -12,6 +12,9 @@ struct Case {
   std::optional<std::string> path;
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class StartupArgsRule : public ::testing::TestWithParam<Case> {};
 
 TEST_P(StartupArgsRule, KeepsTheFirstArgumentUnlessItIsAnOption) {

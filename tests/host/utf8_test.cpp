@@ -13,6 +13,9 @@ struct Case {
   std::string text;
 };
 
+// Failures name the row rather than dumping its bytes.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class LossyDecode : public ::testing::TestWithParam<Case> {};
 
 TEST_P(LossyDecode, ReplacesEachMaximalSubpart) {
