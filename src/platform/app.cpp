@@ -136,6 +136,8 @@ int run_application(int argc, char** argv) {
   g_signal_connect(application, "activate", G_CALLBACK(on_activate), &app);
   g_signal_connect(application, "open", G_CALLBACK(on_open), &app);
 
+  // Registering starts GTK, which would end the process with its own message on failure.
+  if (!gtk_init_check()) return build_failure("cannot open the display");
   ErrorSlot error;
   if (!g_application_register(application, nullptr, error.out())) {
     return build_failure(error.message());

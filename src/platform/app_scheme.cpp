@@ -42,7 +42,7 @@ void serve_bundle_file(WebKitURISchemeRequest* request, const std::string& path)
 void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
   auto& endpoint = *static_cast<Endpoint*>(data);
   // WebKit hands the path over still percent-encoded.
-  const std::string path = percent::decode_lenient(webkit_uri_scheme_request_get_path(request));
+  const std::string path = percent::decode_lenient(request_path(request));
   if (path.starts_with(config::bridge_path_prefix)) {
     const std::string command = path.substr(config::bridge_path_prefix.size());
     return handle_bridge_request(request, command, endpoint.dispatcher, endpoint.window);

@@ -5,6 +5,7 @@
 #include "config.h"
 #include "gobject_ptr.h"
 #include "percent.h"
+#include "scheme_response.h"
 
 namespace orvelle::platform {
 namespace {
@@ -18,7 +19,7 @@ std::string mime_type_for(const std::string& path) {
 
 // Any file the user can read; a missing or unreadable one fails like a broken image.
 void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
-  const std::string path = percent::decode_lenient(webkit_uri_scheme_request_get_path(request));
+  const std::string path = percent::decode_lenient(request_path(request));
   auto file = adopt(g_file_new_for_path(path.c_str()));
   ErrorSlot error;
   GFileInputStream* raw_stream = g_file_read(file.get(), nullptr, error.out());

@@ -6,6 +6,11 @@
 
 namespace orvelle::platform {
 
+std::string_view request_path(WebKitURISchemeRequest* request) {
+  const char* path = webkit_uri_scheme_request_get_path(request);
+  return path ? path : "";
+}
+
 GBytes* bytes_from_string(std::string text) {
   auto* owner = new std::string(std::move(text));
   return g_bytes_new_with_free_func(owner->data(), owner->size(),

@@ -16,6 +16,9 @@ using HeaderList = std::vector<std::pair<std::string, std::string>>;
 void respond(WebKitURISchemeRequest* request, int status, std::string_view content_type,
              GBytes* body, const HeaderList& extra_headers = {});
 
+// The request's path, still percent-encoded as WebKit hands it over ("" if it has none).
+std::string_view request_path(WebKitURISchemeRequest* request);
+
 // Wraps a string's bytes without copying them.
 GBytes* bytes_from_string(std::string text);
 
