@@ -5,7 +5,7 @@
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { start } from "./lib/app.mjs";
-import { clickAt } from "./lib/input.mjs";
+import { clickAt, pointerAt } from "./lib/input.mjs";
 import { websiteBaseUrl } from "./lib/paths.mjs";
 import { startRecordingServer } from "./lib/recording-server.mjs";
 import { settle } from "./lib/viewer.mjs";
@@ -83,19 +83,28 @@ function waitForBar(app, text) {
   }, { message: `update bar "${text}"` });
 }
 
+/**
+ * A real click on an element. The pointer is parked in the screen's corner first: moving it
+ * with xdotool's --sync onto the spot where it already rests stalls for about 15 s here.
+ */
+async function click(app, selector) {
+  await pointerAt(0, 0);
+  await app.clickElement(selector);
+}
+
 async function openAbout(app) {
-  await app.clickElement("#about");
+  await click(app, "#about");
   await app.waitInPage(() => document.getElementById("about-dialog").open);
 }
 
 async function closeAbout(app) {
-  await app.clickElement("#about-close");
+  await click(app, "#about-close");
   await app.waitInPage(() => !document.getElementById("about-dialog").open);
 }
 
 /** A real click on "Check for updates" and the status text it ends with. */
 async function checkNow(app, expected) {
-  await app.clickElement("#check-updates");
+  await click(app, "#check-updates");
   return app.waitFor(
     () =>
       app.execute(
@@ -128,6 +137,7 @@ describe("About dialog", () => {
     const offset = await app.pageOffset();
     // The page's bottom-left corner lies outside the centred dialog: a click on the backdrop.
     const corner = await app.execute(() => ({ x: 8, y: innerHeight - 8 }));
+    await pointerAt(0, 0);
     await clickAt(offset.x + corner.x, offset.y + corner.y);
     await app.waitInPage(() => !document.getElementById("about-dialog").open);
 
@@ -142,7 +152,7 @@ describe("start-up check", () => {
     const app = await launch(t);
     await waitForBar(app, "Orvelle 0.4.0 is available. Faster start.");
     assert.equal(manifestRequests(), 1);
-    await app.clickElement("#update-download");
+    await click(app, "#update-download");
     await app.waitFor(() => app.browserOpened().length > 0, { message: "the browser asked to open" });
     assert.deepEqual(app.browserOpened(), [`${websiteBaseUrl}/download/linux`]);
     assert.equal((await barState(app)).shown, true);
@@ -160,7 +170,7 @@ describe("start-up check", () => {
     serve(latest({ version: "0.4.0" }));
     const app = await launch(t);
     await waitForBar(app, "Orvelle 0.4.0 is available.");
-    await app.clickElement("#update-later");
+    await click(app, "#update-later");
     await app.waitInPage(() => document.getElementById("update-bar").hidden);
 
     await reloadPage(app);
@@ -181,13 +191,11 @@ describe("start-up check", () => {
   it("with the box unticked the next load makes no request; Check for updates still works", async (t) => {
     serve(latest({ version: "0.3.0" }));
     const app = await launch(t);
+    await manifestsReceived(app, 1); // this load's own check, made while the box was ticked
     await openAbout(app);
     assert.equal(await app.execute(() => document.getElementById("auto-updates").checked), true);
-    await app.clickElement("#auto-updates");
+    await click(app, "#auto-updates");
     await app.waitInPage(() => localStorage.getItem("updates.auto") === "off");
-    // The first load's own check may still be under way: let it finish before counting.
-    await pastStartupCheck(app);
-    await manifestsReceived(app, 1);
 
     await reloadPage(app);
     const connectionsBefore = site.connections;
@@ -229,7 +237,7 @@ describe("Check for updates", () => {
     // The status line's Download link opens the download page (the fallback: no url given).
     await openAbout(app);
     await checkNow(app, "Version 0.10 is available. Download");
-    await app.clickElement("#update-status a");
+    await click(app, "#update-status a");
     await app.waitFor(() => app.browserOpened().length > 0, { message: "the browser asked to open" });
     assert.deepEqual(app.browserOpened(), [`${websiteBaseUrl}/#download`]);
     assert.equal(await app.execute(() => location.href.startsWith("orvelle://localhost/")), true);
