@@ -37,7 +37,7 @@ function textOr(value: unknown, fallback: string): string {
 }
 
 /** Reads a parsed manifest; throws "bad latest.json" unless it names a strict version. */
-export function readManifest(manifest: unknown): UpdateOffer {
+function readManifest(manifest: unknown): UpdateOffer {
   const fields = (typeof manifest === "object" && manifest !== null ? manifest : {}) as Record<
     string,
     unknown
