@@ -32,6 +32,48 @@ describe("a link to another Markdown file", () => {
   }
 });
 
+describe("a link to a place in the same document", () => {
+  const filler = Array.from({ length: 80 }, (_, i) => `Filler paragraph ${i + 1}.`).join("\n\n");
+  const dir = scratchFolder({
+    "anchors.md": [
+      "# Anchors\n\nmarker juliet-7350\n",
+      "- [Go far below](#far-below)",
+      "- [Go to the café](#café)",
+      filler,
+      "## Far below",
+      filler,
+      "## Café",
+      filler,
+      "",
+    ].join("\n"),
+  });
+  const cases = [
+    { label: "Go far below", heading: "Far below" },
+    // The renderer writes the address percent-encoded; the page decodes it to find the id.
+    { label: "Go to the café", heading: "Café" },
+  ];
+  for (const c of cases) {
+    it(`"${c.label}" scrolls its heading to the top and stays on the page`, async (t) => {
+      const app = await start({ args: [path.join(dir, "anchors.md")] });
+      t.after(() => app.stop());
+      const before = await waitForDocument(app, "juliet-7350");
+      await app.clickText("#content a", c.label);
+      const offset = await app.waitFor(
+        () =>
+          app.execute((text) => {
+            const scroll = document.getElementById("scroll");
+            const heading = [...document.querySelectorAll("#content h2")].find((h) => h.textContent === text);
+            const top = heading.getBoundingClientRect().top - scroll.getBoundingClientRect().top;
+            return scroll.scrollTop > 0 && Math.abs(top) <= 2 ? { top } : null;
+          }, c.heading),
+        { message: `heading "${c.heading}" at the top` },
+      );
+      assert.ok(Math.abs(offset.top) <= 2);
+      assert.deepEqual(await viewerState(app), before, "the same document, the same address");
+    });
+  }
+});
+
 describe("links that lead elsewhere", () => {
   it("do nothing when clicked, and a Markdown link after them still works", async (t) => {
     const trap = await startRecordingServer();
