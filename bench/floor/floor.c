@@ -3,7 +3,7 @@
  *
  *   floor URI [--stay]
  *
- * stderr, one line each (times in ms since main() began):
+ * stderr, one line each (times in ms since the process started):
  *   trace <ms> window-shown
  *   trace <ms> loaded        (load-finished)
  *   trace <ms> laid-out      (after a forced layout of the loaded page)
@@ -12,19 +12,39 @@
 #include <gtk/gtk.h>
 #include <stdio.h>
 #include <string.h>
+#include <stdlib.h>
 #include <time.h>
+#include <unistd.h>
 #include <webkit/webkit.h>
 
-/* Milliseconds since the first mark, which main() makes before anything else. The harness
- * times exec itself; these marks only split that time into phases. */
+static double boottime_ms(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+/* Milliseconds since the process started, measured like the viewer's trace: the start time from
+ * /proc (clock-tick resolution) on the boot-time clock. */
 static double ms_since_start(void)
 {
-    static struct timespec origin;
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (origin.tv_sec == 0 && origin.tv_nsec == 0)
-        origin = now;
-    return (now.tv_sec - origin.tv_sec) * 1e3 + (now.tv_nsec - origin.tv_nsec) / 1e6;
+    static double origin = -1;
+    if (origin < 0) {
+        char line[1024] = "";
+        FILE *stat = fopen("/proc/self/stat", "r");
+        if (stat && fgets(line, sizeof line, stat)) {
+            const char *field = strrchr(line, ')');
+            for (int index = 2; field && index < 22; index++) {
+                field = strchr(field + 1, ' ');
+            }
+            origin = field ? strtod(field + 1, NULL) * 1e3 / sysconf(_SC_CLK_TCK) : boottime_ms();
+        } else {
+            origin = boottime_ms();
+        }
+        if (stat)
+            fclose(stat);
+    }
+    return boottime_ms() - origin;
 }
 
 static void mark(const char *name)

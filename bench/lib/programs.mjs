@@ -54,7 +54,7 @@ export function makePrograms({ floorBinary, orvelleBinary }) {
       const args = [pathToFileURL(htmlPath).href, ...(stay || visual ? ["--stay"] : [])];
       const run = launch(floorBinary, args, { env });
       const shown = visual
-        ? () => visuallyComplete(run.started)
+        ? () => visuallyComplete(run.started, run.child.pid)
         : async () => (await run.waitFor(/^trace \S+ laid-out$/, 120_000)).ms;
       return started(run, shown);
     },
@@ -64,7 +64,7 @@ export function makePrograms({ floorBinary, orvelleBinary }) {
       const env = { ...home("orvelle"), ORVELLE_TRACE: "1" };
       const run = launch(orvelleBinary, [markdownPath], { env });
       const shown = visual
-        ? () => visuallyComplete(run.started)
+        ? () => visuallyComplete(run.started, run.child.pid)
         : async () => (await run.waitFor(/^trace \S+ document-rendered$/, 120_000)).ms;
       return started(run, shown);
     },
@@ -84,7 +84,7 @@ export function makePrograms({ floorBinary, orvelleBinary }) {
       const run = launch("ghostwriter", [markdownPath], {
         env: { ...env, QTWEBENGINE_DISABLE_SANDBOX: "1", QT_QPA_PLATFORM: "xcb" },
       });
-      return started(run, () => visuallyComplete(run.started));
+      return started(run, () => visuallyComplete(run.started, run.child.pid));
     },
 
     /** Apostrophe with its preview beside the editor. */
@@ -98,7 +98,7 @@ export function makePrograms({ floorBinary, orvelleBinary }) {
         execFileSync("gsettings", ["set", schema, "preview-mode", "half-width"], { env: settings });
       });
       const run = launch("apostrophe", [markdownPath], { env });
-      return started(run, () => visuallyComplete(run.started));
+      return started(run, () => visuallyComplete(run.started, run.child.pid));
     },
   };
 }

@@ -50,6 +50,24 @@ function pssKiB(pid) {
   }
 }
 
+/** CPU time (user + system, in ms) used so far by the live processes of the tree below `root`. */
+export function treeCpuMs(root) {
+  let ticks = 0;
+  for (const pid of processTree(root)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      ticks += Number(fields[11]) + Number(fields[12]); // utime and stime, fields 14 and 15
+    } catch {
+      // the process ended meanwhile
+    }
+  }
+  return (ticks * 1000) / CLOCK_TICKS_PER_SECOND;
+}
+
+// The kernel reports CPU times in clock ticks; USER_HZ is 100 on every Linux architecture we run.
+const CLOCK_TICKS_PER_SECOND = 100;
+
 /** PSS of the tree below `root` in MB (10^6 bytes), with the share of each process. */
 export function treePss(root) {
   const parts = processTree(root).map((pid) => ({ pid, command: commandOf(pid), mb: (pssKiB(pid) * 1024) / 1e6 }));
