@@ -38,6 +38,7 @@ export async function exportFigure(ctx) {
   });
   const inApp = Object.fromEntries(FORMATS.map((format) => [format, []]));
   const first = {};
+  const failures = {};
   try {
     await app.browser.setTimeout({ script: 600_000 });
     await app.waitFor(() => app.execute(() => !document.getElementById("content").hidden), {
@@ -45,8 +46,12 @@ export async function exportFigure(ctx) {
       message: "the 1 MB document rendered",
     });
     for (const [i, step] of plan.entries()) {
+      if (failures[step.format]) continue;
       const result = await app.executeAsync(timeSave, step.format);
-      if (!result.text.startsWith("Saved ")) throw new Error(`${step.format} export failed: ${result.text}`);
+      if (!result.text.startsWith("Saved ")) {
+        failures[step.format] = result.text; // one failed format does not stop the others
+        continue;
+      }
       // The first round loads the export module: kept apart as the cold figure.
       if (i < FORMATS.length) first[step.format] = result.ms;
       else inApp[step.format].push(result.ms);
@@ -61,9 +66,14 @@ export async function exportFigure(ctx) {
     weasyprint.push(await timeCommand("weasyprint", [files.bigFloor, path.join(outDir, "weasyprint.pdf")]));
   }
   const m = Object.fromEntries(FORMATS.map((format) => [format, median(inApp[format])]));
-  const row = (figure, format, note) => [figure, `${format} export of 1 MB in the viewer (click → "Saved")`, fmt(m[format], " ms"), `first (cold) ${fmt(first[format], " ms")}; ${note}`];
+  const row = (figure, format, note) => [
+    figure,
+    `${format} export of 1 MB in the viewer (click → "Saved")`,
+    fmt(m[format], " ms"),
+    failures[format] ?? `first (cold) ${fmt(first[format], " ms")}; ${note}`,
+  ];
   return {
-    data: { inApp, first, pandoc, weasyprint },
+    data: { inApp, first, failures, pandoc, weasyprint },
     rows: [
       row(3, "txt", `runs ${inApp.txt.map((v) => fmt(v)).join(", ")}`),
       row(3, "docx", `runs ${inApp.docx.map((v) => fmt(v)).join(", ")}`),
