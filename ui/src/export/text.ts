@@ -3,6 +3,8 @@
  * Lines end with a line feed; blocks are separated by one empty line.
  */
 import {
+  childElementsOf,
+  childNodesOf,
   foldText,
   hasClass,
   imageLabel,
@@ -11,11 +13,13 @@ import {
   isExternalLink,
   isText,
   mathSource,
+  maxOf,
   rowCells,
   tableRows,
   textLength,
   trimEndWhite,
   trimWhite,
+  WHITE,
 } from "./walk";
 
 const BLANK = "\n\n";
@@ -51,7 +55,7 @@ function inlineText(node: Node): string {
 
 function childrenText(el: Element): string {
   let text = "";
-  for (const child of el.childNodes) text += inlineText(child);
+  for (const child of childNodesOf(el)) text += inlineText(child);
   return text;
 }
 
@@ -86,7 +90,7 @@ function blockWalk(el: Element, prefix: string): string {
     const lines = text.split("\n").map((line) => prefix + trimWhite(line));
     result += lines.join("\n") + BLANK;
   };
-  for (const child of el.childNodes) {
+  for (const child of childNodesOf(el)) {
     if (isBlockElement(child)) {
       flush();
       result += blockText(child as Element, prefix);
@@ -143,14 +147,14 @@ function listStart(list: Element): number {
   return Number.isNaN(parsed) ? 1 : parsed;
 }
 
-/** Runs of blank lines inside an item close up, except before white space or the end. */
-const ITEM_BLANKS = /\n{2,}(?=[^\t\n\v\f\r\u00A0\u1680\u2000-\u200A\u2028\u2029\u202F\u205F\u3000\uFEFF])/g;
+/** Runs of blank lines inside an item close up, except before other white space or the end. */
+const ITEM_BLANKS = new RegExp(`\\n{2,}(?= |[^${WHITE}])`, "g");
 
 function listText(list: Element, prefix: string): string {
   const ordered = list.tagName === "OL";
   let counter = listStart(list);
   let text = "";
-  for (const item of list.children) {
+  for (const item of childElementsOf(list)) {
     if (item.tagName !== "LI") continue;
     const marker = ordered ? `${counter++}. ` : "- ";
     const hang = prefix + " ".repeat(marker.length);
@@ -166,14 +170,12 @@ function listText(list: Element, prefix: string): string {
 function tableText(table: Element, prefix: string): string {
   const rows = tableRows(table).map((row) => rowCells(row).map((cell) => trimWhite(childrenText(cell))));
   if (rows.length === 0) return "";
-  const columns = Math.max(...rows.map((cells) => cells.length));
-  const widths = Array.from({ length: columns }, (_, c) =>
-    Math.max(3, ...rows.map((cells) => textLength(cells[c] ?? ""))),
-  );
+  const columns = maxOf(rows.map((cells) => cells.length), 0);
+  const widths = Array.from({ length: columns }, (_, c) => maxOf(rows.map((cells) => textLength(cells[c] ?? "")), 3));
   const line = (cells: string[]) =>
     prefix + trimEndWhite(widths.map((width, c) => pad(cells[c] ?? "", width)).join(" | "));
   const lines = rows.map(line);
-  if ([...table.children].some((child) => child.tagName === "THEAD")) {
+  if ([...childElementsOf(table)].some((child) => child.tagName === "THEAD")) {
     lines.splice(1, 0, prefix + widths.map((width) => "-".repeat(width)).join("-|-"));
   }
   return lines.join("\n") + BLANK;

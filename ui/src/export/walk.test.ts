@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { content } from "../../../tests/fixtures/export/load";
-import { foldText, imageLabel, isBlockElement, isExternalLink, isFootnoteSection, mathSource, textLength, trimWhite } from "./walk";
+import { foldText, imageLabel, maxOf, isBlockElement, isExternalLink, isFootnoteSection, mathSource, textLength, trimWhite } from "./walk";
 
 const el = (html: string) => content(html).firstElementChild!;
 
@@ -65,5 +65,12 @@ describe("walking rules", () => {
     expect(foldText("a\t\n b\u00a0\u3000c\u200bd\ufeff")).toBe("a b c\u200bd ");
     expect(trimWhite("\u2028 x \u205f")).toBe("x");
     expect(textLength("e\u0301\u{1F600}")).toBe(4);
+  });
+
+  it("finds the widest of more values than a call can take as arguments", () => {
+    const widths = new Array<number>(500_000).fill(1);
+    widths[499_999] = 7;
+    expect(maxOf(widths, 3)).toBe(7);
+    expect(maxOf([], 3)).toBe(3);
   });
 });

@@ -4,7 +4,7 @@
  */
 
 /** Every character the exporters fold or trim; U+200B (zero-width space) is deliberately absent. */
-const WHITE = "\\t\\n\\v\\f\\r \\u00A0\\u1680\\u2000-\\u200A\\u2028\\u2029\\u202F\\u205F\\u3000\\uFEFF";
+export const WHITE = "\\t\\n\\v\\f\\r \\u00A0\\u1680\\u2000-\\u200A\\u2028\\u2029\\u202F\\u205F\\u3000\\uFEFF";
 
 const WHITE_RUN = new RegExp(`[${WHITE}]+`, "g");
 const LEADING_WHITE = new RegExp(`^[${WHITE}]+`);
@@ -36,6 +36,13 @@ export function foldText(text: string): string {
 /** Lengths are UTF-16 code units: an astral character counts two, a combining mark one. */
 export function textLength(text: string): number {
   return text.length;
+}
+
+/** The largest of the values and a floor; a loop, since huge tables would overflow a spread. */
+export function maxOf(values: Iterable<number>, floor: number): number {
+  let max = floor;
+  for (const value of values) if (value > max) max = value;
+  return max;
 }
 
 export function isElement(node: Node): node is Element {
@@ -81,8 +88,20 @@ export function isExternalLink(href: string): boolean {
   return /^(?:https?|mailto):/i.test(href);
 }
 
+/**
+ * Child nodes by sibling links: walking them stays linear on every DOM, while indexing live
+ * collections is not guaranteed to be.
+ */
+export function* childNodesOf(node: Node): Generator<ChildNode> {
+  for (let child = node.firstChild; child; child = child.nextSibling) yield child;
+}
+
+export function* childElementsOf(el: Element): Generator<Element> {
+  for (let child = el.firstElementChild; child; child = child.nextElementSibling) yield child;
+}
+
 function childrenTagged(el: Element, ...tags: string[]): Element[] {
-  return [...el.children].filter((child) => tags.includes(child.tagName));
+  return [...childElementsOf(el)].filter((child) => tags.includes(child.tagName));
 }
 
 /** Head rows, then body rows (direct or in TBODY) in order, then foot rows. */
@@ -90,7 +109,7 @@ export function tableRows(table: Element): Element[] {
   const head: Element[] = [];
   const body: Element[] = [];
   const foot: Element[] = [];
-  for (const section of table.children) {
+  for (const section of childElementsOf(table)) {
     if (section.tagName === "THEAD") head.push(...childrenTagged(section, "TR"));
     else if (section.tagName === "TFOOT") foot.push(...childrenTagged(section, "TR"));
     else if (section.tagName === "TBODY") body.push(...childrenTagged(section, "TR"));

@@ -1,11 +1,11 @@
 /** The block walk of the Word export: paragraphs and tables from blocks, lists and quotes. */
 import { AlignmentType, HeadingLevel, Paragraph, Table } from "docx";
-import { isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
+import { childElementsOf, childNodesOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
 import type { ExportContext, WalkState } from "./context";
 import { codeParagraph } from "./code";
 import { listDefinition, listStartValue } from "./numbering";
 import { paragraphProps } from "./props";
-import { inlineRuns, mathRun } from "./runs";
+import { childRuns, inlineRuns, mathRun } from "./runs";
 import { LIST_INDENT_STEP, ruleBorder } from "./styles";
 import { buildTable } from "./tables";
 
@@ -42,7 +42,7 @@ export function walkBlocks(
     output.push(new Paragraph({ ...paragraphProps(state), children: runs }));
     state = afterNumbered(state);
   };
-  for (const child of container.childNodes) {
+  for (const child of childNodesOf(container)) {
     if (isText(child) && isWhiteOnly(child.data) && pending.length === 0) continue;
     if (!isBlockElement(child)) {
       pending.push(child);
@@ -59,13 +59,13 @@ export function walkBlocks(
 }
 
 function hasBlockChild(el: Element): boolean {
-  return [...el.children].some(isBlockElement);
+  return [...childElementsOf(el)].some(isBlockElement);
 }
 
 function textBlock(el: Element, state: WalkState, context: ExportContext): BlockOutput[] {
   if (hasBlockChild(el)) return walkBlocks(el, state, context);
   const format = el.tagName === "P" ? {} : { bold: true };
-  const runs = [...el.childNodes].flatMap((child) => inlineRuns(child, format, context));
+  const runs = childRuns(el, format, context);
   return runs.length > 0 ? [new Paragraph({ ...paragraphProps(state), children: runs })] : [];
 }
 
@@ -73,14 +73,14 @@ function headingParagraph(el: Element, context: ExportContext): Paragraph {
   return new Paragraph({
     heading: HEADINGS[el.tagName],
     keepNext: true,
-    children: [...el.childNodes].flatMap((child) => inlineRuns(child, {}, context)),
+    children: childRuns(el, {}, context),
   });
 }
 
 function hasTaskBox(item: Element): boolean {
   const isBox = (el: Element) => el.tagName === "INPUT" && (el as HTMLInputElement).type === "checkbox";
-  return [...item.children].some(
-    (child) => isBox(child) || (child.tagName === "P" && [...child.children].some(isBox)),
+  return [...childElementsOf(item)].some(
+    (child) => isBox(child) || (child.tagName === "P" && [...childElementsOf(child)].some(isBox)),
   );
 }
 
@@ -94,7 +94,7 @@ export function listParagraphs(list: Element, state: WalkState, context: ExportC
   const reference = `list-${context.lists.length + 1}`;
   context.lists.push(listDefinition(reference, ordered, listStartValue(list)));
   const output: BlockOutput[] = [];
-  for (const item of list.children) {
+  for (const item of childElementsOf(list)) {
     if (item.tagName !== "LI") continue;
     const itemState: WalkState =
       !ordered && hasTaskBox(item)

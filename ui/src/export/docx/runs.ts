@@ -6,7 +6,7 @@ import {
   TextRun,
   type ParagraphChild,
 } from "docx";
-import { foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
+import { childNodesOf, foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
 import type { ExportContext, RunFormat } from "./context";
 import {
   CHECKBOX_FONT,
@@ -77,7 +77,7 @@ const FORMAT_TAGS: Record<string, keyof RunFormat> = {
 };
 
 export function childRuns(el: Element, format: RunFormat, context: ExportContext): ParagraphChild[] {
-  return [...el.childNodes].flatMap((child) => inlineRuns(child, format, context));
+  return [...childNodesOf(el)].flatMap((child) => inlineRuns(child, format, context));
 }
 
 /** Class tests come before tag tests; the first rule that applies decides. */

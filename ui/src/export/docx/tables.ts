@@ -1,6 +1,6 @@
 /** Tables with column widths weighed by their longest cell text, plus the spacer after them. */
 import { AlignmentType, Paragraph, ShadingType, Table, TableCell, TableRow, WidthType } from "docx";
-import { rowCells, tableRows, textLength } from "../walk";
+import { maxOf, rowCells, tableRows, textLength } from "../walk";
 import type { ExportContext } from "./context";
 import { childRuns } from "./runs";
 import { HEADER_FILL, TABLE_WIDTH, cellBorder } from "./styles";
@@ -10,9 +10,9 @@ const MIN_WEIGHT = 4;
 
 /** Weight of a column: its longest cell text (capped at 60, at least 4) over all rows. */
 export function columnWidths(rows: Element[][]): number[] {
-  const columns = Math.max(0, ...rows.map((cells) => cells.length));
+  const columns = maxOf(rows.map((cells) => cells.length), 0);
   const weights = Array.from({ length: columns }, (_, c) =>
-    Math.max(MIN_WEIGHT, ...rows.map((cells) => Math.min(MAX_WEIGHT, textLength(cells[c]?.textContent ?? "")))),
+    maxOf(rows.map((cells) => Math.min(MAX_WEIGHT, textLength(cells[c]?.textContent ?? ""))), MIN_WEIGHT),
   );
   const total = weights.reduce((sum, weight) => sum + weight, 0);
   return weights.map((weight) => Math.round((TABLE_WIDTH * weight) / total));
