@@ -1,8 +1,8 @@
+// The application icon comes from the same artwork as the desktop icons.
+import ICON_URL from "../../icons/icon.png";
 import { releaseDateOf } from "./release-notes";
 import { isAutoCheckOn } from "./update-settings";
 import { applicationVersion } from "./version";
-
-const ICON_URL = "./icon.png";
 
 function byId<T extends HTMLElement>(id: string): T {
   return document.getElementById(id) as T;
