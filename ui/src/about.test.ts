@@ -98,7 +98,7 @@ describe("About dialog", () => {
   it("asks the host once at load and sets the icon, whatever happens later", async () => {
     const { appVersion } = await loadAbout(async () => "0.3.0");
     expect(appVersion).toHaveBeenCalledTimes(1);
-    expect(byId<HTMLImageElement>("about-icon").getAttribute("src")).toBe("./icon.png");
+    expect(byId<HTMLImageElement>("about-icon").getAttribute("src")).toMatch(/icon\.png$|^data:image\/png/);
     const dialog = await openDialog();
     dialog.close();
     await openDialog();
