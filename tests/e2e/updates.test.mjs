@@ -128,7 +128,7 @@ describe("About dialog", () => {
     }));
     assert.deepEqual(shown, { version: "Version 0.3.0 · released 2026-12-13", focused: "about-close" });
     const icon = await app.execute(() => document.getElementById("about-icon").naturalWidth);
-    assert.ok(icon > 0, "the application icon ./icon.png loads");
+    assert.ok(icon > 0, "the application icon loads");
 
     await app.key("Escape");
     await app.waitInPage(() => !document.getElementById("about-dialog").open);
