@@ -4,6 +4,7 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { start } from "./lib/app.mjs";
 import { fixture } from "./lib/paths.mjs";
+import { startRecordingServer } from "./lib/recording-server.mjs";
 import { waitForDocument, waitForNotice } from "./lib/viewer.mjs";
 
 const first = fixture("viewer", "first.md");
@@ -31,6 +32,18 @@ describe("a second launch while running", () => {
       assert.equal((await app.windows()).length, 1, "no second window appears");
     });
   }
+
+  it("passes over a web address and opens the file after it, without any request", async (t) => {
+    const trap = await startRecordingServer();
+    t.after(() => trap.close());
+    const app = await start();
+    t.after(() => app.stop());
+    const launch = await app.launchAgain([`https://127.0.0.1:${trap.port}/page.md`, second]);
+    assert.equal(launch.code, 0, launch.output);
+    const state = await waitForDocument(app, "bravo-4410");
+    assert.equal(state.fileTooltip, second);
+    assert.equal(trap.connections, 0);
+  });
 
   it("hands over a missing file, which fails to open on the page", async (t) => {
     const app = await start({ args: [first] });

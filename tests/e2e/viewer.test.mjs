@@ -42,6 +42,7 @@ describe("start-up argument", () => {
   const ignored = [
     { name: "no argument", args: [] },
     { name: "a first argument that starts with '-'", args: ["-x", first] },
+    { name: "an empty first argument", args: ["", first] },
   ];
   for (const c of ignored) {
     it(`shows the empty page with ${c.name}`, async (t) => {
