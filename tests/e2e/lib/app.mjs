@@ -67,6 +67,21 @@ function sanitisedEnv(extra) {
   return env;
 }
 
+/** Starts WebKitWebDriver on a free port; tries another port if one is taken in between. */
+async function startDriver(options) {
+  for (let attempt = 1; ; attempt++) {
+    const port = await freePort();
+    const driver = startChild("WebKitWebDriver", [`--port=${port}`], options);
+    const listening = await Promise.race([
+      waitForPort(port).then(() => true, () => false),
+      driver.exited.then(() => false),
+    ]);
+    if (listening && driver.exitCode === null) return { driver, port };
+    await stopChild(driver);
+    if (attempt === 3) throw new Error(`WebKitWebDriver did not start:\n${driver.output}`);
+  }
+}
+
 /**
  * Launches the viewer with `--automation` and `args`, waits for the page to be ready.
  * Options: args (extra command-line arguments, e.g. a document path), dialogAnswers (canned
@@ -76,11 +91,9 @@ function sanitisedEnv(extra) {
 export async function start({ args = [], dialogAnswers, env = {}, profileDir, cwd } = {}) {
   const profile = makeProfile({ dir: profileDir, dialogAnswers });
   const appEnv = sanitisedEnv({ ...profile.env, ...env });
-  const port = await freePort();
-  const driver = startChild("WebKitWebDriver", [`--port=${port}`], { env: appEnv, cwd });
+  const { driver, port } = await startDriver({ env: appEnv, cwd });
   let browser;
   try {
-    await waitForPort(port);
     browser = await remote({
       hostname: "127.0.0.1",
       port,
