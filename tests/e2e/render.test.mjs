@@ -3,11 +3,13 @@
 // under a dark system appearance.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { copyFileSync, mkdirSync } from "node:fs";
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, statSync } from "node:fs";
 import path from "node:path";
-import { start } from "./lib/app.mjs";
-import { pointerAt } from "./lib/input.mjs";
-import { repoRoot } from "./lib/paths.mjs";
+import { start, waitFor } from "./lib/app.mjs";
+import { clickAt, pointerAt, windowGeometry, windowName, windowsOfPid } from "./lib/input.mjs";
+import { binary, repoRoot } from "./lib/paths.mjs";
+import { startChild, stopChild } from "./lib/processes.mjs";
+import { makeProfile } from "./lib/profile.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
 
@@ -26,6 +28,15 @@ function themeState(app) {
     stored: localStorage.getItem("theme"),
     background: getComputedStyle(document.body).backgroundColor,
   }));
+}
+
+/** Every file under `dir` read as UTF-16 text, where WebKit keeps local storage values. */
+function storedText(dir) {
+  return readdirSync(dir, { recursive: true })
+    .map((name) => path.join(dir, name))
+    .filter((file) => statSync(file).isFile())
+    .map((file) => readFileSync(file).toString("utf16le"))
+    .join("\n");
 }
 
 function waitForTheme(app, label) {
@@ -245,6 +256,44 @@ describe("themes", () => {
     await click(app, "#theme");
     assert.deepEqual(await waitForTheme(app, "Theme: auto"), {
       dataTheme: null, label: "Theme: auto", stored: "auto", background: LIGHT_BG,
+    });
+  });
+
+  // The real profile, without WebDriver: a plain launch whose clicks go to where an automated
+  // launch of the same window found the button, and whose local storage must reach the disk.
+  it("writes the chosen theme to the profile on disk in a plain run", async (t) => {
+    const probe = await start();
+    let point;
+    try {
+      const [button, box] = await Promise.all([probe.screenPointOf("#theme"), windowGeometry(probe.windowId)]);
+      point = { x: button.x - box.x, y: button.y - box.y };
+    } finally {
+      await probe.stop();
+    }
+
+    const profile = makeProfile();
+    const env = { ...process.env, ...profile.env, GDK_BACKEND: "x11" };
+    delete env.WAYLAND_DISPLAY;
+    delete env.ORVELLE_TEST_DIALOGS;
+    const dir = scratchFolder({ "plain.md": "plain run" });
+    const app = startChild(binary, [path.join(dir, "plain.md")], { env });
+    t.after(() => stopChild(app));
+    // The title names the document once the page has started up and opened it.
+    const windowId = await waitFor(async () => {
+      for (const id of await windowsOfPid(app.pid)) {
+        if ((await windowName(id)) === "plain.md — Orvelle") return id;
+      }
+      return null;
+    }, { timeout: 20_000, message: "the plain run's window with its document" });
+    const box = await windowGeometry(windowId);
+    for (let i = 0; i < 2; i++) {
+      await pointerAt(0, 0);
+      await clickAt(box.x + point.x, box.y + point.y);
+    }
+    const storage = path.join(profile.dir, "data", "orvelle");
+    await waitFor(() => storedText(storage).includes("dark"), {
+      timeout: 15_000,
+      message: "the theme \"dark\" in the profile's local storage files",
     });
   });
 
