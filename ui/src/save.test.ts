@@ -21,6 +21,15 @@ const key = (target: Element, name: string) => {
   return event;
 };
 
+/** Arranges a text save to /out/plan.txt whose write waits; answers the function that ends it. */
+function slowTextSave(): () => void {
+  bridge.saveDialog.mockResolvedValue("/out/plan.txt");
+  exporter.toText.mockReturnValue("x\n");
+  let finish!: () => void;
+  exporter.writeBytes.mockReturnValue(new Promise<void>((done) => (finish = done)));
+  return () => finish();
+}
+
 /** Resolves when the flow has reached the given notice. */
 const untilToast = (text: string) => vi.waitFor(() => expect(toast().textContent).toBe(text));
 
@@ -78,10 +87,7 @@ describe("saveAs", () => {
   });
 
   it("shows the saving notice with an ellipsis while the export runs", async () => {
-    bridge.saveDialog.mockResolvedValue("/out/plan.txt");
-    exporter.toText.mockReturnValue("x\n");
-    let finish!: () => void;
-    exporter.writeBytes.mockReturnValue(new Promise<void>((done) => (finish = done)));
+    const finish = slowTextSave();
     const saving = saveAs("txt");
     await untilToast("Saving plan.txt\u2026");
     expect(button().disabled).toBe(true);
@@ -137,10 +143,7 @@ describe("saveAs", () => {
   });
 
   it("lets only one save run at a time", async () => {
-    bridge.saveDialog.mockResolvedValue("/out/plan.txt");
-    exporter.toText.mockReturnValue("x\n");
-    let finish!: () => void;
-    exporter.writeBytes.mockReturnValue(new Promise<void>((done) => (finish = done)));
+    const finish = slowTextSave();
     const first = saveAs("txt");
     await untilToast("Saving plan.txt\u2026");
     await saveAs("docx");
@@ -155,10 +158,7 @@ describe("saveAs", () => {
 
   it("lets a slow save's notice vanish before the outcome, which then stays 3500 ms", async () => {
     vi.useFakeTimers();
-    bridge.saveDialog.mockResolvedValue("/out/plan.txt");
-    exporter.toText.mockReturnValue("x\n");
-    let finish!: () => void;
-    exporter.writeBytes.mockReturnValue(new Promise<void>((done) => (finish = done)));
+    const finish = slowTextSave();
     const saving = saveAs("txt");
     await vi.waitFor(() => expect(toast().hidden).toBe(false));
     vi.advanceTimersByTime(3500);

@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it, vi } from "vitest";
+import { describe, expect, it } from "vitest";
 import { content, fixture } from "../../../../tests/fixtures/export/load";
 import {
   all,
@@ -11,17 +11,7 @@ import {
   val,
 } from "../../../../tests/fixtures/export/docx";
 
-const bridge = vi.hoisted(() => ({ invoke: vi.fn() }));
-vi.mock("../../bridge", () => bridge);
-
 import { toDocx } from ".";
-
-const exportHtml = async (html: string) => unpack(await toDocx(content(html)));
-const paragraphs = async (html: string) => bodyBlocks(await exportHtml(html)).map(describeParagraph);
-
-beforeEach(() => {
-  bridge.invoke.mockReset();
-});
 
 describe("toDocx worked example", async () => {
   const parts = await unpack(await toDocx(content(fixture("notes.html"))));
