@@ -10,15 +10,19 @@ export { highlightCode } from "./highlight";
 
 let markdownRenderer: MarkdownIt | undefined;
 
-/** Builds the renderer once; later calls keep the first one. */
+/** The one renderer of the page, built on first use and reused for every document. */
+function renderer(): MarkdownIt {
+  return (markdownRenderer ??= createMarkdownRenderer());
+}
+
+/** Builds the renderer at start-up, so that the first document does not wait for it. */
 export function initRenderer(): void {
-  markdownRenderer ??= createMarkdownRenderer();
+  renderer();
 }
 
 /** Builds the rendered document for a text without touching the page. */
 export function renderFragment(text: string, path: string): DocumentFragment {
-  initRenderer();
-  const fragment = sanitizeToFragment(markdownRenderer!.render(text));
+  const fragment = sanitizeToFragment(renderer().render(text));
   rewriteImages(fragment, directoryOf(path));
   assignHeadingIds(fragment);
   return fragment;
