@@ -130,4 +130,24 @@ describe("Save as", () => {
     await waitForToast(app, "Saved clicked.txt");
     assert.deepEqual(readFileSync(target), expectedText);
   });
+
+  it("saves once for Space on a focused item", async (t) => {
+    const { app, folder } = await launch(t);
+    app.answerDialogs(path.join(folder, "once.txt"), path.join(folder, "twice.txt"));
+    // Count the save dialogs the page asks for: a doubled activation would ask twice.
+    await app.execute(() => {
+      const send = window.fetch;
+      window.__saveDialogs = 0;
+      window.fetch = (url, ...rest) => {
+        if (String(url).endsWith("/dialog_save")) window.__saveDialogs += 1;
+        return send(url, ...rest);
+      };
+    });
+    await app.key("ctrl+shift+s");
+    await app.waitInPage(() => !document.getElementById("save-menu").hidden);
+    await app.key("space");
+    await waitForToast(app, "Saved once.txt");
+    await settle(app);
+    assert.equal(await app.execute(() => window.__saveDialogs), 1);
+  });
 });
