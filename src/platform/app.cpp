@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_scheme.h"
@@ -64,7 +66,9 @@ void setup_web_context(App& app) {
 }
 
 WebKitNetworkSession* network_session(App& app) {
-  if (app.args.automation) return webkit_web_context_get_network_session_for_automation(app.context);
+  if (app.args.automation) {
+    return webkit_web_context_get_network_session_for_automation(app.context);
+  }
   if (!app.session) app.session = adopt(create_persistent_session());
   return app.session.get();
 }
