@@ -150,4 +150,31 @@ describe("Save as", () => {
     await settle(app);
     assert.equal(await app.execute(() => window.__saveDialogs), 1);
   });
+
+  it("embeds a local picture read through the host", async (t) => {
+    const folder = scratchFolder({
+      "pic.md": "# Picture\n\n![Dot](dot.png)\n",
+      "dot.png": { copyOf: fixture("viewer", "images", "local.png") },
+    });
+    const app = await start({ args: [path.join(folder, "pic.md")] });
+    t.after(() => app.stop());
+    await waitForDocument(app, "Picture");
+    await app.waitInPage(() => document.querySelector("#content img")?.complete);
+    const size = await app.execute(() => {
+      const img = document.querySelector("#content img");
+      return [img.naturalWidth, img.naturalHeight];
+    });
+    const target = path.join(folder, "pic.docx");
+    app.answerDialogs(target);
+    await chooseWithKeys(app, 1);
+    await waitForToast(app, "Saved pic.docx");
+
+    const zip = await JSZip.loadAsync(readFileSync(target));
+    const media = Object.keys(zip.files).filter((name) => name.startsWith("word/media/"));
+    assert.equal(media.length, 1);
+    assert.deepEqual(Buffer.from(await zip.file(media[0]).async("uint8array")), readFileSync(fixture("viewer", "images", "local.png")));
+    const documentXml = await zip.file("word/document.xml").async("string");
+    assert.match(documentXml, new RegExp(`<wp:extent cx="${size[0] * 9525}" cy="${size[1] * 9525}"/>`));
+    assert.match(documentXml, /descr="Dot"/);
+  });
 });

@@ -4,7 +4,7 @@ import { describe, expect, it, vi } from "vitest";
 import { content, fixture } from "../../../tests/fixtures/export/load";
 import { bodyBlocks, describe as describeParagraph, unpack } from "../../../tests/fixtures/export/docx";
 
-vi.mock("../bridge", () => ({ invoke: vi.fn(), invokeRaw: vi.fn(), listen: vi.fn() }));
+vi.mock(import("../bridge"), async (original) => ({ ...(await original()), invoke: vi.fn(), invokeRaw: vi.fn() }));
 
 import { renderFragment } from "../render";
 import { toDocx } from "./docx";

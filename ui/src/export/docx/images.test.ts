@@ -3,18 +3,21 @@ import { content } from "../../../../tests/fixtures/export/load";
 import { all, first, unpack } from "../../../../tests/fixtures/export/docx";
 
 const bridge = vi.hoisted(() => ({ invoke: vi.fn() }));
-vi.mock("../../bridge", () => bridge);
+vi.mock(import("../../bridge"), async (original) => ({ ...(await original()), invoke: bridge.invoke }));
 
+import { localFileUrl } from "../../bridge";
 import { toDocx } from ".";
 import { imageTypeOf } from "./images";
 
 const PNG_BYTES = new Uint8Array([0x89, 0x50, 0x4e, 0x47, 1, 2, 3]);
 
-/** An image as the web view would have decoded it. */
+/** An image as the renderer leaves it and the web view decoded it. */
 function image(attrs: Record<string, string>, width: number, height = width): string {
   const id = `img-${Math.random().toString(36).slice(2)}`;
   sizes.set(id, [width, height]);
-  const list = Object.entries({ ...attrs, id }).map(([k, v]) => `${k}="${v}"`).join(" ");
+  const path = attrs["data-path"];
+  const src = path === undefined ? {} : { src: localFileUrl(path) };
+  const list = Object.entries({ ...src, ...attrs, id }).map(([k, v]) => `${k}="${v}"`).join(" ");
   return `<img ${list}>`;
 }
 const sizes = new Map<string, [number, number]>();
@@ -66,7 +69,7 @@ describe("toDocx pictures", () => {
     [300, 200, "2857500", "1905000"],
     [601, 3, "5715000", "28575"],
   ])("a %i x %i image is embedded at its scaled extent", async (w, h, cx, cy) => {
-    expect(await extents(`<p>${image({ "data-path": "/d/a.png", src: "asset://a" }, w, h)}</p>`)).toEqual([[cx, cy]]);
+    expect(await extents(`<p>${image({ "data-path": "/d/a.png" }, w, h)}</p>`)).toEqual([[cx, cy]]);
   });
 
   it("reads local files through read_binary in document order and embeds their bytes", async () => {
@@ -100,6 +103,14 @@ describe("toDocx pictures", () => {
     const parts = await unpack(await toDocx(decoded(`<p>${image(attrs, width)}</p>`)));
     expect(first(parts.document, "w:drawing")).toBeUndefined();
     expect(first(parts.document, "w:t")!.textContent).toBe(`[Image: ${label}]`);
+  });
+
+  it("does not follow a data-path that the renderer did not write", async () => {
+    const parts = await unpack(await toDocx(decoded(
+      `<p>${image({ src: "data:image/png;base64,iVBORw==", "data-path": "/home/me/private.png", alt: "Planted" }, 10)}</p>`,
+    )));
+    expect(bridge.invoke).not.toHaveBeenCalled();
+    expect(first(parts.document, "w:t")!.textContent).toBe("[Image: Planted]");
   });
 
   it("skips an image the host cannot read and goes on with the next", async () => {
