@@ -100,24 +100,21 @@ export function* childElementsOf(el: Element): Generator<Element> {
   for (let child = el.firstElementChild; child; child = child.nextElementSibling) yield child;
 }
 
-function childrenTagged(el: Element, ...tags: string[]): Element[] {
-  return [...childElementsOf(el)].filter((child) => tags.includes(child.tagName));
-}
-
 /** Head rows, then body rows (direct or in TBODY) in order, then foot rows. */
 export function tableRows(table: Element): Element[] {
   const head: Element[] = [];
   const body: Element[] = [];
   const foot: Element[] = [];
+  const groups = new Map([["THEAD", head], ["TBODY", body], ["TFOOT", foot]]);
   for (const section of childElementsOf(table)) {
-    if (section.tagName === "THEAD") head.push(...childrenTagged(section, "TR"));
-    else if (section.tagName === "TFOOT") foot.push(...childrenTagged(section, "TR"));
-    else if (section.tagName === "TBODY") body.push(...childrenTagged(section, "TR"));
-    else if (section.tagName === "TR") body.push(section);
+    if (section.tagName === "TR") body.push(section);
+    const group = groups.get(section.tagName);
+    if (!group) continue;
+    for (const row of childElementsOf(section)) if (row.tagName === "TR") group.push(row);
   }
-  return [...head, ...body, ...foot];
+  return head.concat(body, foot);
 }
 
 export function rowCells(row: Element): Element[] {
-  return childrenTagged(row, "TD", "TH");
+  return [...childElementsOf(row)].filter((cell) => cell.tagName === "TD" || cell.tagName === "TH");
 }

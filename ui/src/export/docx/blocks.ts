@@ -20,6 +20,11 @@ const HEADINGS: Record<string, (typeof HeadingLevel)[keyof typeof HeadingLevel]>
   H6: HeadingLevel.HEADING_6,
 };
 
+/** push(...items) passes every item as an argument, which a list of many thousand items overflows. */
+function appendAll<T>(target: T[], items: T[]): void {
+  for (const item of items) target.push(item);
+}
+
 /** After a list item's first paragraph, the rest of the item stands where its text began. */
 function afterNumbered(state: WalkState): WalkState {
   if (!state.numbering) return state;
@@ -51,7 +56,7 @@ export function walkBlocks(
     if (isFootnoteSection(child) && !footnoteMode) continue;
     flush();
     const produced = blockParagraphs(child as Element, state, context);
-    output.push(...produced);
+    appendAll(output, produced);
     if (produced.length > 0) state = afterNumbered(state);
   }
   flush();
@@ -100,7 +105,7 @@ export function listParagraphs(list: Element, state: WalkState, context: ExportC
       !ordered && hasTaskBox(item)
         ? { quote: state.quote, listLevel: level + 1, indent: LIST_INDENT_STEP * (level + 1) - 360 }
         : { quote: state.quote, listLevel: level + 1, numbering: { reference, level } };
-    output.push(...walkBlocks(item, itemState, context));
+    appendAll(output, walkBlocks(item, itemState, context));
   }
   return output;
 }
