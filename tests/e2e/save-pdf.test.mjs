@@ -1,0 +1,55 @@
+// Save as PDF, end to end: the page waits for the host's "pdf-done" report on its own path.
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+import path from "node:path";
+import { start } from "./lib/app.mjs";
+import { fixture } from "./lib/paths.mjs";
+import { scratchFolder } from "./lib/scratch.mjs";
+import { waitForDocument } from "./lib/viewer.mjs";
+
+async function launch(t) {
+  const folder = scratchFolder({ "release-notes.md": { copyOf: fixture("export", "release-notes.md") } });
+  const app = await start({ args: [path.join(folder, "release-notes.md")] });
+  t.after(() => app.stop());
+  await waitForDocument(app, "Quote line one");
+  return { app, folder };
+}
+
+/** Chooses "PDF (.pdf)" with real keys (ArrowUp from the first item wraps to the last). */
+async function savePdfAs(app, target) {
+  app.answerDialogs(target);
+  await app.key("ctrl+shift+s");
+  await app.waitInPage(() => !document.getElementById("save-menu").hidden);
+  await app.key("Up");
+  await app.key("Return");
+  return app.waitFor(async () => {
+    const notice = await app.execute(() => {
+      const toast = document.getElementById("toast");
+      return { text: toast.textContent, isError: toast.classList.contains("error") };
+    });
+    return /^(Saved|Could not save)/.test(notice.text) ? notice : null;
+  }, { timeout: 30_000, message: "the outcome of the PDF save" });
+}
+
+describe("Save as PDF", () => {
+  it("prints the document to a path with spaces and non-ASCII letters", async (t) => {
+    const { app, folder } = await launch(t);
+    const target = path.join(folder, "My Notes é.pdf");
+    const notice = await savePdfAs(app, target);
+    assert.deepEqual(notice, { text: "Saved My Notes é.pdf", isError: false });
+    assert.equal(readFileSync(target).subarray(0, 5).toString("latin1"), "%PDF-");
+    const text = execFileSync("pdftotext", [target, "-"], { encoding: "utf8" });
+    assert.match(text, /Release notes/);
+    assert.match(text, /A footnote\./);
+  });
+
+  it("reports a target in a missing folder and stays usable", async (t) => {
+    const { app, folder } = await launch(t);
+    const notice = await savePdfAs(app, path.join(folder, "no such folder", "out.pdf"));
+    assert.deepEqual(notice, { text: "Could not save: the PDF could not be written", isError: true });
+    assert.equal(existsSync(path.join(folder, "no such folder")), false);
+    assert.equal(await app.execute(() => document.getElementById("save").disabled), false);
+  });
+});
