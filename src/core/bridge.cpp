@@ -124,6 +124,14 @@ void initial_file(Dispatcher& dispatcher, const Request& request, Reply reply) {
   reply(Response::json(path ? json(*path) : json(nullptr)));
 }
 
+// Answers at once: the print job runs on the UI thread and reports through "pdf-done".
+void export_pdf(Dispatcher& dispatcher, const Request& request, Reply reply) {
+  with_text_arg(request, reply, "path", [&](const std::string& path) {
+    const std::optional<std::string> failure = dispatcher.shell().start_pdf_export(path);
+    reply(failure ? Response::error(*failure) : Response::json(nullptr));
+  });
+}
+
 // ---- shell facilities the page may use ----
 
 void dialog_open(Dispatcher& dispatcher, const Request& request, Reply reply) {
@@ -176,6 +184,7 @@ struct Command {
 constexpr std::array commands{
     Command{"read_markdown", read_markdown}, Command{"read_binary", read_binary},
     Command{"write_file", write_file},       Command{"initial_file", initial_file},
+    Command{"export_pdf", export_pdf},
     Command{"dialog_open", dialog_open},     Command{"dialog_save", dialog_save},
     Command{"set_title", set_title},         Command{"app_version", app_version},
     Command{"open_url", open_url},

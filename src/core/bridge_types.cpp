@@ -15,6 +15,10 @@ std::string to_json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
 }
 
+std::string to_json_text(const nlohmann::ordered_json& value) {
+  return value.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 Response Response::json(const nlohmann::json& value) {
   return Response{200, "application/json", to_json_text(value)};
 }
@@ -24,7 +28,7 @@ Response Response::bytes(std::string bytes) {
 }
 
 Response Response::error(std::string_view text) {
-  return Response{400, "application/json", to_json_text(std::string(text))};
+  return Response{400, "application/json", to_json_text(nlohmann::json(std::string(text)))};
 }
 
 std::optional<std::string> find_header(const Headers& headers, std::string_view name) {

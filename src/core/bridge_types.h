@@ -43,6 +43,7 @@ using Reply = std::function<void(Response)>;
 // JSON text that never throws: invalid UTF-8 becomes U+FFFD, everything else is escaped to
 // ASCII so the text is safe inside a script too.
 std::string to_json_text(const nlohmann::json& value);
+std::string to_json_text(const nlohmann::ordered_json& value);
 
 std::optional<std::string> find_header(const Headers& headers, std::string_view name);
 

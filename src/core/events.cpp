@@ -4,7 +4,7 @@
 
 namespace orvelle::events {
 
-nlohmann::json drop_payload(const std::vector<std::string>& paths) {
+nlohmann::ordered_json drop_payload(const std::vector<std::string>& paths) {
   return {{"type", "drop"}, {"paths", paths}};
 }
 

@@ -15,7 +15,7 @@ namespace orvelle::events {
 inline constexpr std::string_view open_file = "open-file";
 inline constexpr std::string_view drag_drop = "drag-drop";
 
-nlohmann::json drop_payload(const std::vector<std::string>& paths);
+nlohmann::ordered_json drop_payload(const std::vector<std::string>& paths);
 
 // An open-document request: the first convertible file URL is stored in `pending` and then
 // announced; the lock is released before the event goes out. Returns whether one converted.

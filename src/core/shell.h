@@ -31,8 +31,11 @@ class Shell {
   virtual void set_title(const std::string& title) = 0;
   // Hands a web address to the system's browser; an error text when that fails.
   virtual std::optional<std::string> launch_url(const std::string& url) = 0;
-  // Sends an event to the page; a failure to deliver is ignored.
-  virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+  // Hands a PDF print of the page to `path` over to the UI thread; the outcome follows as the
+  // event "pdf-done". Answers the reason when the job cannot be handed over.
+  virtual std::optional<std::string> start_pdf_export(const std::string& path) = 0;
+  // Sends an event to the page, members in the order given; a failure to deliver is ignored.
+  virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 };
 
 }  // namespace orvelle

@@ -61,11 +61,11 @@ void handle_bridge_request(WebKitURISchemeRequest* request, const std::string& c
   const bool from_our_view =
       window.view != nullptr && webkit_uri_scheme_request_get_web_view(request) == window.view;
   if (!from_our_view || !bridge::is_from_app_origin(headers, config::app_origin)) {
-    return send(request, {403, "application/json", bridge::to_json_text("request refused")});
+    return send(request, {403, "application/json", bridge::to_json_text(nlohmann::json("request refused"))});
   }
   const char* method = webkit_uri_scheme_request_get_http_method(request);
   if (method == nullptr || std::strcmp(method, "POST") != 0) {
-    return send(request, {405, "application/json", bridge::to_json_text("bridge calls are POST")});
+    return send(request, {405, "application/json", bridge::to_json_text(nlohmann::json("bridge calls are POST"))});
   }
 
   bridge::Request call;

@@ -9,7 +9,7 @@
 namespace orvelle::platform {
 
 GtkShell::GtkShell(const MainWindowRefs& window, std::optional<CannedDialogs> canned)
-    : window_(window), canned_(std::move(canned)) {}
+    : window_(window), canned_(std::move(canned)), pdf_printer_(window, *this) {}
 
 bool GtkShell::answer_from_script(DialogAnswer& answer) {
   if (!canned_) return false;
@@ -48,11 +48,15 @@ std::optional<std::string> GtkShell::launch_url(const std::string& url) {
   return std::nullopt;
 }
 
-void GtkShell::emit(std::string_view event, const nlohmann::json& payload) {
+std::optional<std::string> GtkShell::start_pdf_export(const std::string& path) {
+  return pdf_printer_.start(path);
+}
+
+void GtkShell::emit(std::string_view event, const nlohmann::ordered_json& payload) {
   // Events before the page exists, or to a page without a dispatcher, are lost.
   if (!window_.view) return;
   const std::string script = "window.__orvelleDispatch && window.__orvelleDispatch(" +
-                             bridge::to_json_text(std::string(event)) + ", " +
+                             bridge::to_json_text(nlohmann::json(std::string(event))) + ", " +
                              bridge::to_json_text(payload) + ");";
   webkit_web_view_evaluate_javascript(window_.view, script.c_str(),
                                       static_cast<gssize>(script.size()), nullptr, nullptr,

@@ -5,6 +5,7 @@
 
 #include "canned_dialogs.h"
 #include "main_window_refs.h"
+#include "pdf_print.h"
 #include "shell.h"
 
 namespace orvelle::platform {
@@ -19,13 +20,15 @@ class GtkShell : public Shell {
                         DialogAnswer answer) override;
   void set_title(const std::string& title) override;
   std::optional<std::string> launch_url(const std::string& url) override;
-  void emit(std::string_view event, const nlohmann::json& payload) override;
+  std::optional<std::string> start_pdf_export(const std::string& path) override;
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
 
  private:
   bool answer_from_script(DialogAnswer& answer);
 
   const MainWindowRefs& window_;
   std::optional<CannedDialogs> canned_;
+  PdfPrinter pdf_printer_;
 };
 
 }  // namespace orvelle::platform

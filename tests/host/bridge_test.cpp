@@ -47,7 +47,7 @@ class BridgeTest : public ::testing::Test {
 };
 
 TEST_F(BridgeTest, BridgeErrorsForUnknownCommandsAndBadArguments) {
-  expect_error(named("export_pdf", {{"path", "/tmp/x.pdf"}}), "unknown command export_pdf");
+  expect_error(named("print", {{"path", "/tmp/x.pdf"}}), "unknown command print");
   expect_error(named("READ_MARKDOWN", {{"path", "/x"}}), "unknown command READ_MARKDOWN");
   expect_error(named("read_markdown"),
                "invalid args for command read_markdown: missing text argument `path`");

@@ -19,7 +19,7 @@ struct FakeShell : Shell {
   };
   struct Event {
     std::string name;
-    nlohmann::json payload;
+    nlohmann::ordered_json payload;
   };
 
   std::vector<Dialog> dialogs;
@@ -27,6 +27,8 @@ struct FakeShell : Shell {
   std::vector<std::string> titles;
   std::vector<std::string> launched;
   std::optional<std::string> launch_failure;
+  std::vector<std::string> pdf_exports;
+  std::optional<std::string> pdf_failure;
 
   void show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) override {
     dialogs.push_back({"open", "", std::move(filters), std::move(answer)});
@@ -40,7 +42,11 @@ struct FakeShell : Shell {
     launched.push_back(url);
     return launch_failure;
   }
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  std::optional<std::string> start_pdf_export(const std::string& path) override {
+    pdf_exports.push_back(path);
+    return pdf_failure;
+  }
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     events.push_back({std::string(event), payload});
   }
 };

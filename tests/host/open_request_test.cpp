@@ -21,7 +21,7 @@ TEST(Pending, HoldsTheLatestPathAndHandsItOutOnce) {
 struct ObservingShell : testing::FakeShell {
   Pending* pending = nullptr;
   std::optional<std::string> seen_in_pending;
-  void emit(std::string_view event, const nlohmann::json& payload) override {
+  void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     seen_in_pending = pending->take();  // would deadlock if the lock were still held
     pending->store(*seen_in_pending);
     FakeShell::emit(event, payload);
@@ -54,7 +54,7 @@ TEST(OpenRequest, NothingConvertibleChangesNothing) {
 
 TEST(DropPayload, ListsPathsInOrder) {
   EXPECT_EQ(events::drop_payload({"/b.md", "/a.md"}),
-            nlohmann::json::parse(R"({"type":"drop","paths":["/b.md","/a.md"]})"));
+            nlohmann::ordered_json::parse(R"({"type":"drop","paths":["/b.md","/a.md"]})"));
 }
 
 }  // namespace

@@ -1,0 +1,30 @@
+// What the PDF export decides without a display: the outcome of a print job and the
+// "pdf-done" event that reports it. The print job itself lives in the platform layer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace orvelle::pdf {
+
+inline constexpr std::string_view done_event = "pdf-done";
+
+inline constexpr std::string_view not_on_main_thread = "not on the main thread";
+inline constexpr std::string_view window_not_ready = "the window is not ready";
+inline constexpr std::string_view not_written = "the PDF could not be written";
+
+// {"path", "ok", "error"} in that order; "ok" is true exactly when there is no reason.
+nlohmann::ordered_json done_payload(const std::string& path,
+                                    std::optional<std::string_view> reason);
+
+// True when a status query of the path succeeds; age and content are not looked at.
+bool file_exists(const std::string& path);
+
+// The reason a finished job failed, or nothing when the PDF was written: the job must report
+// success and the file must be there afterwards.
+std::optional<std::string_view> completion_reason(bool job_succeeded, const std::string& path);
+
+}  // namespace orvelle::pdf
