@@ -3,7 +3,7 @@ import { AlignmentType, HeadingLevel, Paragraph, Table } from "docx";
 import { childElementsOf, childNodesOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
 import type { ExportContext, WalkState } from "./context";
 import { codeParagraph } from "./code";
-import { listDefinition, listStartValue } from "./numbering";
+import { DEEPEST_LEVEL, listDefinition, listStartValue } from "./numbering";
 import { paragraphProps } from "./props";
 import { childRuns, inlineRuns, mathRun } from "./runs";
 import { LIST_INDENT_STEP, ruleBorder } from "./styles";
@@ -104,7 +104,11 @@ export function listParagraphs(list: Element, state: WalkState, context: ExportC
     const itemState: WalkState =
       !ordered && hasTaskBox(item)
         ? { quote: state.quote, listLevel: level + 1, indent: LIST_INDENT_STEP * (level + 1) - 360 }
-        : { quote: state.quote, listLevel: level + 1, numbering: { reference, level } };
+        : {
+            quote: state.quote,
+            listLevel: level + 1,
+            numbering: { reference, level: Math.min(level, DEEPEST_LEVEL) },
+          };
     appendAll(output, walkBlocks(item, itemState, context));
   }
   return output;

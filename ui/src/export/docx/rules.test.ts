@@ -80,10 +80,19 @@ describe("toDocx paragraphs from the walk state", () => {
   });
 
   it.each([
-    ["a start that is not a number", '<ol start="abc"><li>x</li></ol>', /Invalid value/],
-    ["lists nested more than ten deep", "<ul><li>x".repeat(11) + "</li></ul>".repeat(11), /Level cannot be greater than 9/],
-  ])("fails with the writer's message for %s", async (_name, html, message) => {
-    await expect(toDocx(content(html))).rejects.toThrow(message);
+    ["abc", "1"],
+    ["2.7", "2"],
+    ["", "1"],
+  ])("counts a raw start of %j from %s instead of refusing the document", async (start, expected) => {
+    const parts = await exportHtml(`<ol start="${start}"><li>x</li></ol>`);
+    const numbering = first(parts.document, "w:numPr")!;
+    expect(numberingLevel(parts, val(numbering, "w:numId")!, "0").start).toBe(expected);
+  });
+
+  it("puts lists nested deeper than nine levels on the deepest level instead of failing", async () => {
+    const parts = await exportHtml("<ul><li>x".repeat(12) + "</li></ul>".repeat(12));
+    const levels = all(parts.document, "w:ilvl").map((l) => l.getAttribute("w:val"));
+    expect(levels).toEqual(["0", "1", "2", "3", "4", "5", "6", "7", "8", "8", "8", "8"]);
   });
 });
 
