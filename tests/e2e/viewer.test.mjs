@@ -3,6 +3,7 @@
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { start } from "./lib/app.mjs";
+import { windowGeometry } from "./lib/input.mjs";
 import { fixture } from "./lib/paths.mjs";
 import { settle, viewerState, waitForDocument, waitForNotice } from "./lib/viewer.mjs";
 
@@ -19,6 +20,17 @@ async function launch(t, options) {
 function waitForTitle(app, title) {
   return app.waitFor(async () => (await app.windowTitle()) === title, { message: `window title "${title}"` });
 }
+
+describe("the window", () => {
+  it("opens at 1000 by 800 with the page filling it", async (t) => {
+    const app = await launch(t);
+    const box = await windowGeometry(app.windowId);
+    assert.deepEqual([box.width, box.height], [1000, 800]);
+    const page = await app.execute(() => [innerWidth, innerHeight]);
+    assert.equal(page[0], 1000);
+    assert.ok(page[1] > 700 && page[1] <= 800, `page height ${page[1]}`);
+  });
+});
 
 describe("start-up argument", () => {
   const cases = [
