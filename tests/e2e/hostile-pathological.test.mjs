@@ -1,11 +1,13 @@
-// Documents built to exhaust the viewer: binary, deeply nested, quadratic for a naive parser.
+// Documents built to exhaust the viewer: binary, deeply nested, quadratic for a naive parser,
+// images of files that never end.
 // While the page works on each one, the host's main loop keeps answering within the bound; the
 // page ends by showing the document or an error, and then opens an ordinary document.
-import { after, before, describe, it } from "node:test";
+import { it } from "node:test";
 import assert from "node:assert/strict";
 import { randomBytes } from "node:crypto";
-import { start } from "./lib/app.mjs";
-import { openWhilePinging, pingBoundMs, writeDocuments } from "./hostile-responsiveness.mjs";
+import { describeDocuments, treeMegabytes } from "./hostile-responsiveness.mjs";
+import { sleep } from "./lib/processes.mjs";
+import { waitForDocument } from "./lib/viewer.mjs";
 
 const renderBoundMs = 60_000;
 
@@ -18,24 +20,31 @@ const DOCUMENTS = {
   "emphasis-quadratic": () => "*a **a ***a ".repeat(20_000) + "\n\n" + "_".repeat(20_000) + "a" + "_".repeat(20_000),
   "links-quadratic": () => "[".repeat(30_000) + "a" + "](b)".repeat(30_000) + "\n\n" + "![[](".repeat(20_000),
   "backticks-quadratic": () => Array.from({ length: 3_000 }, (_, i) => "`".repeat((i % 200) + 1)).join(" x "),
+  // Files that never end: served as images, they would grow the viewer without limit.
+  "endless-images": () => "![zero](/dev/zero)\n\n![random](/dev/urandom)\n",
 };
 
-describe("pathological documents", () => {
-  let app;
-  let dir;
-
-  before(async () => {
-    dir = writeDocuments(DOCUMENTS);
-    app = await start();
+describeDocuments("pathological documents", DOCUMENTS, { renderBoundMs, skip: ["endless-images"] }, (context) => {
+  // Last: without a bound on what the local-file scheme serves, this one wrecks the viewer.
+  it("endless-images: images of endless files fail like missing ones", async () => {
+    await context.app.execute((p) => window.__orvelleDispatch("open-file", p), `${context.dir}/endless-images.md`);
+    await waitForDocument(context.app, "pathological endless-images");
+    // A page swamped by image data stops answering at all; that counts as a failure too.
+    const countFallbacks = () =>
+      Promise.race([
+        context.app.execute(() => document.querySelectorAll("#content .img-fallback").length),
+        sleep(5_000).then(() => -1),
+      ]);
+    let peakMb = 0;
+    let fallbacks = 0;
+    for (let waited = 0; waited < 20_000 && fallbacks >= 0 && fallbacks < 2 && peakMb <= 2_048; waited += 500) {
+      await sleep(500);
+      peakMb = Math.max(peakMb, treeMegabytes(context.app.pid));
+      fallbacks = await countFallbacks();
+    }
+    if (fallbacks !== 2) process.kill(context.app.pid, "SIGKILL");
+    assert.ok(peakMb <= 2_048, `the viewer grew to ${peakMb} MB`);
+    assert.notEqual(fallbacks, -1, "the page stopped answering");
+    assert.equal(fallbacks, 2);
   });
-
-  after(() => app?.stop());
-
-  for (const name of Object.keys(DOCUMENTS)) {
-    it(`${name}: the host stays responsive and the page shows an outcome`, async () => {
-      const { result, slowestPing, pings } = await openWhilePinging(app, dir, name, renderBoundMs);
-      assert.ok(result, `no document and no error within ${renderBoundMs} ms (${pings} pings)`);
-      assert.ok(slowestPing < pingBoundMs, `the host took ${slowestPing} ms to answer`);
-    });
-  }
 });
