@@ -15,6 +15,8 @@ function shell(repo) {
     return readFileSync(built, "utf8")
       .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
       .replace(/<link rel="modulepreload"[^>]*>/g, "")
+      // A file: page cannot make CORS requests: "crossorigin" would block the stylesheet.
+      .replace(/ crossorigin(="[^"]*")?/g, "")
       .replace(/href="\.\/([^"]+)"/g, (_, path) => `href="${base}${path}"`);
   }
   const katexCss = pathToFileURL(join(repo, "node_modules/katex/dist/katex.min.css")).href;

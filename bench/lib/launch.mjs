@@ -69,6 +69,12 @@ export function launch(command, args, { env = {}, cwd } = {}) {
         await done;
         clearTimeout(timer);
       }
+      // Helpers that outlive the program (forked workers) would skew the next readings.
+      try {
+        process.kill(-child.pid, "SIGKILL");
+      } catch {
+        /* the group is already empty */
+      }
     },
   };
 }

@@ -6,7 +6,7 @@ import { performance } from "node:perf_hooks";
 import { treeCpuMs } from "./pss.mjs";
 
 // A program counts as idle when its process tree used less than this share of one core.
-const IDLE_CPU_SHARE = 0.1;
+const IDLE_CPU_SHARE = 0.2;
 
 function grab() {
   return new Promise((resolve) => {
