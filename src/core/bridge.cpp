@@ -7,6 +7,7 @@
 #include "config.h"
 #include "file_commands.h"
 #include "percent.h"
+#include "trace.h"
 #include "url_policy.h"
 
 namespace orvelle::bridge {
@@ -176,6 +177,26 @@ void open_url(Dispatcher& dispatcher, const Request& request, Reply reply) {
   });
 }
 
+// ---- tracing: milestones and stage times that the page reports ----
+
+// {name, stages?}: one milestone, then the stages of the last rendering as [name, ms] pairs.
+void trace_mark(Dispatcher&, const Request& request, Reply reply) {
+  Result<json> args = named_args(request);
+  if (!args.ok()) return reply(Response::error(args.error()));
+  Result<std::string> name = text_arg(request, args.value(), "name");
+  if (!name.ok()) return reply(Response::error(name.error()));
+  trace::mark(name.value());
+  const auto stages = args.value().find("stages");
+  if (stages != args.value().end() && stages->is_array()) {
+    for (const json& entry : *stages) {
+      if (entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_number()) {
+        trace::stage(entry[0].get<std::string>(), entry[1].get<double>());
+      }
+    }
+  }
+  reply(Response::json(nullptr));
+}
+
 struct Command {
   std::string_view name;
   void (*run)(Dispatcher&, const Request&, Reply);
@@ -190,6 +211,9 @@ constexpr std::array commands{
     Command{"open_url", open_url},
 };
 
+// Only while tracing does the page get this command; otherwise it is unknown like any other.
+constexpr Command trace_command{"trace_mark", trace_mark};
+
 }  // namespace
 
 Dispatcher::Dispatcher(Pending& pending, Shell& shell, std::string website_base)
@@ -198,6 +222,9 @@ Dispatcher::Dispatcher(Pending& pending, Shell& shell, std::string website_base)
 void Dispatcher::handle(const Request& request, Reply reply) {
   for (const Command& command : commands) {
     if (command.name == request.command) return command.run(*this, request, std::move(reply));
+  }
+  if (trace::enabled() && request.command == trace_command.name) {
+    return trace_command.run(*this, request, std::move(reply));
   }
   reply(Response::error("unknown command " + request.command));
 }

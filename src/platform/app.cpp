@@ -21,6 +21,7 @@
 #include "pending.h"
 #include "renderer_choice.h"
 #include "startup_args.h"
+#include "trace.h"
 #include "web_view.h"
 #include "window.h"
 
@@ -131,6 +132,7 @@ int build_failure(const std::string& reason) {
 }  // namespace
 
 int run_application(int argc, char** argv) {
+  trace::mark("start");
   App app(parse_startup_args(std::vector<std::string>(argv, argv + argc)), gpu_available());
   choose_gtk_renderer(app.has_gpu);
 

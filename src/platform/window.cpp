@@ -4,8 +4,18 @@
 
 #include "config.h"
 #include "drop.h"
+#include "trace.h"
 
 namespace orvelle::platform {
+
+namespace {
+
+void on_first_map(GtkWidget* window, gpointer) {
+  trace::mark("window-shown");
+  g_signal_handlers_disconnect_by_func(window, reinterpret_cast<gpointer>(on_first_map), nullptr);
+}
+
+}  // namespace
 
 void create_main_window(GtkApplication* app, WebKitWebView* view, Shell& shell,
                         MainWindowRefs& refs) {
@@ -26,8 +36,10 @@ void create_main_window(GtkApplication* app, WebKitWebView* view, Shell& shell,
   // A close request for the view (the page, or a WebDriver session ending) closes the window.
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_destroy), window);
 
-  const std::string entry =
-      std::string(config::app_origin) + "/" + std::string(config::entry_document);
+  // While tracing, the page learns it from its address and reports its own milestones.
+  const std::string entry = std::string(config::app_origin) + "/" +
+                            std::string(config::entry_document) + (trace::enabled() ? "?trace" : "");
+  if (trace::enabled()) g_signal_connect(window, "map", G_CALLBACK(on_first_map), nullptr);
   webkit_web_view_load_uri(view, entry.c_str());
   gtk_window_present(GTK_WINDOW(window));
 }

@@ -4,6 +4,7 @@
 
 #include "fake_shell.h"
 #include "temp_dir.h"
+#include "trace.h"
 
 namespace orvelle::bridge {
 namespace {
@@ -45,6 +46,12 @@ class BridgeTest : public ::testing::Test {
   Pending pending;
   Dispatcher dispatcher{pending, shell, "https://orvelle.app"};
 };
+
+// The tracing command exists only while ORVELLE_TRACE=1; a normal run does not know it.
+TEST_F(BridgeTest, TraceMarkIsUnknownUnlessTracing) {
+  if (trace::enabled()) GTEST_SKIP() << "ORVELLE_TRACE is set";
+  expect_error(named("trace_mark", {{"name", "page-ready"}}), "unknown command trace_mark");
+}
 
 TEST_F(BridgeTest, BridgeErrorsForUnknownCommandsAndBadArguments) {
   expect_error(named("print", {{"path", "/tmp/x.pdf"}}), "unknown command print");

@@ -8,6 +8,7 @@ import { attachLinkHandler } from "./links";
 import { attachGlobalKeys } from "./keys";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { openWithDialog } from "./viewer";
+import { traceMark } from "./trace";
 
 const steps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
@@ -34,3 +35,4 @@ for (const [name, run] of steps) {
 
 // The end-to-end harness waits for this before it acts.
 document.documentElement.dataset.ready = "true";
+traceMark("page-ready");

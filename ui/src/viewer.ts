@@ -7,6 +7,7 @@ import { invoke, openDialog, setWindowTitle } from "./bridge";
 import { fileNameOf } from "./paths";
 import { renderDocument } from "./render";
 import { markdownExtensions, setCurrentPath } from "./state";
+import { traceMark } from "./trace";
 
 const PRODUCT_NAME = "Orvelle";
 
@@ -58,6 +59,7 @@ export async function openDocument(path: string): Promise<void> {
     showOpenFailure(error);
     return;
   }
+  traceMark("document-rendered");
   showDocumentName(path);
 }
 

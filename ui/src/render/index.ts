@@ -4,6 +4,7 @@ import { createMarkdownRenderer } from "./markdown";
 import { sanitizeToFragment } from "./sanitize";
 import { rewriteImages } from "./images";
 import { assignHeadingIds } from "./headings";
+import { layOutNow, timeStage } from "../trace";
 
 export { slugify } from "./headings";
 export { highlightCode } from "./highlight";
@@ -22,9 +23,12 @@ export function initRenderer(): void {
 
 /** Builds the rendered document for a text without touching the page. */
 export function renderFragment(text: string, path: string): DocumentFragment {
-  const fragment = sanitizeToFragment(renderer().render(text));
-  rewriteImages(fragment, directoryOf(path));
-  assignHeadingIds(fragment);
+  const html = timeStage("markdown", () => renderer().render(text));
+  const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
+  timeStage("post", () => {
+    rewriteImages(fragment, directoryOf(path));
+    assignHeadingIds(fragment);
+  });
   return fragment;
 }
 
@@ -35,8 +39,11 @@ export function renderFragment(text: string, path: string): DocumentFragment {
 export function renderDocument(text: string, path: string): void {
   const fragment = renderFragment(text, path);
   const content = document.getElementById("content")!;
-  content.replaceChildren(fragment);
-  content.hidden = false;
-  document.getElementById("empty")!.hidden = true;
-  document.getElementById("scroll")!.scrollTop = 0;
+  timeStage("insert", () => {
+    content.replaceChildren(fragment);
+    content.hidden = false;
+    document.getElementById("empty")!.hidden = true;
+    document.getElementById("scroll")!.scrollTop = 0;
+    layOutNow(content);
+  });
 }

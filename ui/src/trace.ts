@@ -1,0 +1,35 @@
+/**
+ * Milestones and stage times for measuring the viewer from outside. The host turns tracing on
+ * by loading the page with "?trace"; otherwise every function here only runs what it is given.
+ */
+import { invoke, type Json } from "./bridge";
+
+export const tracing = typeof location !== "undefined" && new URLSearchParams(location.search).has("trace");
+
+// The stages of the last rendering, in the order they ran.
+let stages: Array<[string, number]> = [];
+
+/** Runs one stage of the rendering, timing it while tracing. */
+export function timeStage<T>(name: string, run: () => T): T {
+  if (!tracing) return run();
+  if (name === "markdown") stages = [];
+  const started = performance.now();
+  try {
+    return run();
+  } finally {
+    stages.push([name, performance.now() - started]);
+  }
+}
+
+/** While tracing, lays the element out now, so that the stage it belongs to includes layout. */
+export function layOutNow(element: HTMLElement): void {
+  if (tracing) void element.getBoundingClientRect();
+}
+
+/** Tells the host a milestone; "document-rendered" carries the last rendering's stages. */
+export function traceMark(name: string): void {
+  if (!tracing) return;
+  const args: Record<string, Json> = { name };
+  if (name === "document-rendered") args.stages = stages;
+  invoke("trace_mark", args).catch(() => {});
+}
