@@ -33,7 +33,8 @@ struct InstantShell : orvelle::Shell {
   }
   void set_title(const std::string&) override {}
   std::optional<std::string> launch_url(const std::string&) override { return std::nullopt; }
-  void emit(std::string_view, const nlohmann::json&) override {}
+  std::optional<std::string> start_pdf_export(const std::string&) override { return std::nullopt; }
+  void emit(std::string_view, const nlohmann::ordered_json&) override {}
 };
 
 constexpr std::array<std::string_view, 11> command_names{
