@@ -33,10 +33,21 @@ export function renderFragment(text: string, path: string): DocumentFragment {
 }
 
 /**
+ * The longest text, in UTF-16 code units, that is rendered. Rendering costs the page about
+ * 330 MB and 4 s per megabyte of Markdown; a 50 MB file would freeze it for minutes and take
+ * over 10 GB, so longer documents are refused with an error instead.
+ */
+export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
+
+/**
  * Renders a document into the content element, shows it and scrolls to its top. Failures
  * propagate: the caller reports them.
  */
 export function renderDocument(text: string, path: string): void {
+  if (text.length > MAX_DOCUMENT_LENGTH) {
+    const megabytes = (text.length / (1024 * 1024)).toFixed(1);
+    throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 8 MB)`);
+  }
   const fragment = renderFragment(text, path);
   const content = document.getElementById("content")!;
   timeStage("insert", () => {
