@@ -20,9 +20,10 @@ function fiftyMegabytes() {
   return parts.join("");
 }
 
+// The 50 MB document first: a page still laying out the huge table would slow it down.
 const DOCUMENTS = {
-  "table-100000-rows": () => ["| a | b | c |", "|---|:-:|--:|", ...Array.from({ length: 100_000 }, (_, i) => `| ${i} | *${i}* | \`${i}\` |`)].join("\n"),
   "fifty-megabytes": fiftyMegabytes,
+  "table-100000-rows": () => ["| a | b | c |", "|---|:-:|--:|", ...Array.from({ length: 100_000 }, (_, i) => `| ${i} | *${i}* | \`${i}\` |`)].join("\n"),
 };
 
 describeDocuments("very large documents", DOCUMENTS, { renderBoundMs, memoryBoundMb });
