@@ -6,7 +6,9 @@ const NOTICE_MS = 3500;
 let hideTimer: ReturnType<typeof setTimeout> | undefined;
 
 export function showToast(text: string, isError = false): void {
-  const toast = document.getElementById("toast");
+  // The page's own notice, not a same-id element that a document may carry: the rendered
+  // document comes earlier in the page, so a lookup by id alone would find that one first.
+  const toast = document.querySelector<HTMLElement>("body > #toast");
   if (!toast) return;
   toast.textContent = text;
   toast.classList.toggle("error", isError);
