@@ -45,11 +45,17 @@ function browserView(value: string): string {
   return value.replace(/[\t\n\r]/g, "").replace(/^[\u0000-\u0020]+/, "").toLowerCase();
 }
 
+/** The character a CSS escape stands for; zero, surrogates and beyond Unicode give U+FFFD. */
+function codePointText(code: number): string {
+  const invalid = code === 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff);
+  return invalid ? "\ufffd" : String.fromCodePoint(code);
+}
+
 /** CSS text with comments removed and escapes resolved, the way the style parser sees it. */
 function cssView(value: string): string {
   return value
     .replace(/\/\*[\s\S]*?\*\//g, "")
-    .replace(/\\([0-9a-f]{1,6})\s?/gi, (_, hex: string) => String.fromCodePoint(parseInt(hex, 16)))
+    .replace(/\\([0-9a-f]{1,6})\s?/gi, (_, hex: string) => codePointText(parseInt(hex, 16)))
     .replace(/\\(.)/g, "$1")
     .toLowerCase();
 }
