@@ -1,6 +1,7 @@
 #include "file_commands.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,12 +42,22 @@ class FileDescriptor {
   int fd_;
 };
 
+// Devices such as /dev/zero never end and a FIFO waits for a writer: either would hold the
+// main loop for good. Only regular files are read; a directory fails on read as before.
+bool is_endless_kind(int fd) {
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return false;
+  return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 Result<std::string> read_binary(const std::string& path) {
   if (has_nul(path)) return Error{std::string(os_error::nul_in_path)};
-  FileDescriptor file(open_retrying(path, O_RDONLY));
+  // Non-blocking so that opening a FIFO returns at once; regular files do not notice.
+  FileDescriptor file(open_retrying(path, O_RDONLY | O_NONBLOCK));
   if (file.get() < 0) return os_failure();
+  if (is_endless_kind(file.get())) return Error{os_error::text(EINVAL)};
 
   std::string bytes;
   char chunk[64 * 1024];

@@ -51,6 +51,19 @@ TEST(ReadFiles, FailuresGiveTheSystemText) {
   }
 }
 
+// A document can name these as images; reading them must end, and at once.
+TEST(ReadFiles, RefusesFilesThatNeverEnd) {
+  TempDir dir;
+  const std::string fifo = dir.path("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {std::string("/dev/zero"), std::string("/dev/urandom"), fifo}) {
+    const auto bytes = orvelle::files::read_binary(path);
+    ASSERT_FALSE(bytes.ok()) << path;
+    EXPECT_EQ(bytes.error(), "Invalid argument (os error 22)") << path;
+    EXPECT_FALSE(orvelle::files::read_markdown(path).ok()) << path;
+  }
+}
+
 TEST(ReadBinary, ReturnsExactBytes) {
   TempDir dir;
   const std::string bytes("\x00\xFF\x89PNG\r\n\x1A\n", 10);
