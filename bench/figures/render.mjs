@@ -1,29 +1,10 @@
 // Figure 2: rendering the 1 MB document inside the viewer, stage by stage, against the floor's
 // load of the same final HTML and against pandoc's conversion of the same file.
 import { median, ratio, fmt } from "../lib/stats.mjs";
-import { sleep, timeCommand } from "../lib/launch.mjs";
+import { timeCommand } from "../lib/launch.mjs";
+import { shownOnce as measure } from "../lib/shown_once.mjs";
 
 const STAGES = ["markdown", "sanitize", "post", "insert"];
-
-function stagesOf(lines) {
-  const found = {};
-  for (const text of lines) {
-    const match = /^trace-stage (\S+) (\S+)$/.exec(text);
-    if (match) found[match[1]] = Number(match[2]);
-  }
-  return found;
-}
-
-async function measure(program) {
-  const running = program();
-  try {
-    const ms = await running.shown();
-    return { ms, stages: stagesOf(running.traceLines()) };
-  } finally {
-    await running.stop();
-    await sleep(300);
-  }
-}
 
 export async function renderFigure(ctx) {
   const { programs, files, runs } = ctx;

@@ -1,30 +1,9 @@
 // Figures 1 and 7: exec until the small document is shown, the viewer against the floor (by
 // their own reports) and against the peers (all four by the same screen-watching measure).
 import { median, ratio, fmt } from "../lib/stats.mjs";
-import { sleep } from "../lib/launch.mjs";
+import { shownOnce as once } from "../lib/shown_once.mjs";
 
 const MILESTONES = ["start", "window-shown", "page-ready", "document-rendered"];
-
-/** Milestone times of one viewer run from its trace lines. */
-function milestones(lines) {
-  const found = {};
-  for (const line of lines) {
-    const match = /^trace (\S+) (\S+)$/.exec(line);
-    if (match) found[match[2]] = Number(match[1]);
-  }
-  return found;
-}
-
-async function once(program) {
-  const running = program();
-  try {
-    const ms = await running.shown();
-    return { ms, trace: milestones(running.traceLines()) };
-  } finally {
-    await running.stop();
-    await sleep(300);
-  }
-}
 
 export async function startupFigure(ctx) {
   const { programs, files, runs } = ctx;
@@ -39,7 +18,7 @@ export async function startupFigure(ctx) {
     floorMs.push((await once(floor)).ms);
     const run = await once(orvelle);
     orvelleMs.push(run.ms);
-    for (const name of MILESTONES) phases[name].push(run.trace[name]);
+    for (const name of MILESTONES) phases[name].push(run.marks[name]);
   }
   const phaseMedians = MILESTONES.map((name) => [name, median(phases[name])]);
   const steps = phaseMedians.slice(1).map(([name, ms], i) => [name, ms - phaseMedians[i][1]]);
@@ -72,13 +51,7 @@ export async function peerStartupFigure(ctx) {
   for (let i = 0; i < runs; i++) {
     for (const [name, start] of Object.entries(contenders)) {
       // All four are watched alike here, whether or not they report "shown" themselves.
-      const running = start();
-      try {
-        times[name].push(await running.shown());
-      } finally {
-        await running.stop();
-        await sleep(300);
-      }
+      times[name].push((await once(start)).ms);
     }
   }
   const medians = Object.fromEntries(Object.entries(times).map(([name, list]) => [name, median(list)]));
