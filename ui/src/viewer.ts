@@ -5,7 +5,7 @@
  */
 import { invoke, openDialog, setWindowTitle } from "./bridge";
 import { fileNameOf } from "./paths";
-import { renderDocument } from "./render";
+import { prepareToRender, renderDocument } from "./render";
 import { markdownExtensions, setCurrentPath } from "./state";
 import { traceMark } from "./trace";
 
@@ -42,16 +42,7 @@ function showDocumentName(path: string): void {
   (element("save") as HTMLButtonElement).disabled = false;
 }
 
-/** Reads, renders and shows one document; a failure is reported on the page, never thrown. */
-export async function openDocument(path: string): Promise<void> {
-  let text: string;
-  try {
-    text = await invoke<string>("read_markdown", { path });
-  } catch (error) {
-    showOpenFailure(error);
-    return;
-  }
-  // From here to the end nothing waits, so each open is complete in itself.
+function showDocument(text: string, path: string): void {
   setCurrentPath(path);
   try {
     renderDocument(text, path);
@@ -61,6 +52,27 @@ export async function openDocument(path: string): Promise<void> {
   }
   traceMark("document-rendered");
   showDocumentName(path);
+}
+
+// Shows take turns in the order their reads completed, so that a document waiting for math
+// support to load cannot replace one that was read after it.
+let lastShow: Promise<void> = Promise.resolve();
+
+/** Reads, renders and shows one document; a failure is reported on the page, never thrown. */
+export async function openDocument(path: string): Promise<void> {
+  let text: string;
+  try {
+    text = await invoke<string>("read_markdown", { path });
+  } catch (error) {
+    showOpenFailure(error);
+    return;
+  }
+  // Without math to load, the turn follows at once and nothing else runs in between.
+  const show = lastShow
+    .then(() => prepareToRender(text))
+    .then(() => showDocument(text, path), showOpenFailure);
+  lastShow = show;
+  await show;
 }
 
 /** Asks for one file with the native open dialog and opens it; cancel and failure do nothing. */

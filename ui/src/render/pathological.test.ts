@@ -1,5 +1,7 @@
-import { describe, expect, it } from "vitest";
-import { renderFragment } from "./index";
+import { beforeAll, describe, expect, it } from "vitest";
+import { loadMath, renderFragment } from "./index";
+
+beforeAll(loadMath);
 
 // Inputs that stress the parser's nesting limit and its delimiter handling. They must render
 // (bounded, not necessarily prettily) without throwing.

@@ -1,5 +1,7 @@
-import { beforeEach, describe, expect, it } from "vitest";
-import { renderDocument, renderFragment } from "./index";
+import { beforeAll, beforeEach, describe, expect, it } from "vitest";
+import { loadMath, renderDocument, renderFragment } from "./index";
+
+beforeAll(loadMath);
 
 const DOC = "/data/notes/a.md";
 
