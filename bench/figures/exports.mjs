@@ -62,7 +62,9 @@ export async function exportFigure(ctx) {
   const pandoc = [];
   const weasyprint = [];
   for (let i = 0; i < runs; i++) {
-    pandoc.push(await timeCommand("pandoc", ["-f", "gfm", "-t", "docx", files.big, "-o", path.join(outDir, "pandoc.docx")]));
+    // From the document's folder, as the viewer reads them: pandoc embeds the same local images.
+    const pandocArgs = ["-f", "gfm", "-t", "docx", "--resource-path", path.dirname(files.big)];
+    pandoc.push(await timeCommand("pandoc", [...pandocArgs, files.big, "-o", path.join(outDir, "pandoc.docx")]));
     weasyprint.push(await timeCommand("weasyprint", [files.bigFloor, path.join(outDir, "weasyprint.pdf")]));
   }
   const m = Object.fromEntries(FORMATS.map((format) => [format, median(inApp[format])]));
