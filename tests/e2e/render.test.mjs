@@ -105,27 +105,6 @@ describe("images", () => {
 });
 
 describe("math", () => {
-  it("loads math support with the first document that holds math, not at start-up", async (t) => {
-    const dir = scratchFolder({
-      "plain.md": "marker papa-1201\n\nCosts nothing. [The formulas](math.md)\n",
-      "math.md": "marker quebec-5120\n\nEuler: $e^{i\\pi}+1=0$.\n",
-    });
-    const app = await launch(t, { args: [path.join(dir, "plain.md")] });
-    await waitForDocument(app, "papa-1201");
-    // KaTeX stays out of the start-up script (the text of its own parse errors marks it).
-    const startupScript = await app.executeAsync((done) => {
-      fetch(document.querySelector('script[type="module"]').src).then((response) => response.text()).then(done, String);
-    });
-    assert.ok(startupScript.length > 10_000, "the start-up script was read");
-    assert.ok(!startupScript.includes("KaTeX parse error"), "KaTeX is not part of the start-up script");
-    await app.execute(() => document.querySelector('#content a[href="math.md"]').click());
-    await waitForDocument(app, "quebec-5120");
-    const formulas = await app.execute(() =>
-      [...document.querySelectorAll("#content .katex annotation")].map((annotation) => annotation.textContent),
-    );
-    assert.deepEqual(formulas, ["e^{i\\pi}+1=0"]);
-  });
-
   it("typesets with KaTeX's own fonts, loaded from the page bundle", async (t) => {
     const dir = scratchFolder({ "math.md": "marker kilo-3387\n\n$$\n\\int_0^1 x^2\\,dx = \\frac{1}{3}\n$$\n" });
     const app = await launch(t, { args: [path.join(dir, "math.md")] });

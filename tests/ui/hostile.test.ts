@@ -4,7 +4,7 @@
 import { readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
-import { loadMath, renderDocument } from "../../ui/src/render";
+import { renderDocument } from "../../ui/src/render";
 import { showToast } from "../../ui/src/toast";
 
 const corpusDir = path.resolve(__dirname, "../hostile");
@@ -115,9 +115,8 @@ function inspect(root: Element | DocumentFragment): Finding[] {
 }
 
 describe("hostile corpus", () => {
-  beforeAll(async () => {
+  beforeAll(() => {
     expect(cases.length).toBeGreaterThanOrEqual(100);
-    await loadMath();
   });
 
   function renderCase(name: string, text: string): HTMLElement {

@@ -13,10 +13,8 @@ vi.mock("./bridge", () => ({
   },
 }));
 // Stands in for the renderer: fills and shows the content as the real one does, and throws
-// for a document whose text is "THROW". Getting ready (math support) is up to each test.
-const math = vi.hoisted(() => ({ prepare: (_text: string) => Promise.resolve() }));
+// for a document whose text is "THROW".
 vi.mock("./render", () => ({
-  prepareToRender: (text: string) => math.prepare(text),
   renderDocument: vi.fn((text: string) => {
     if (text === "THROW") throw new Error("math went wrong");
     const content = document.getElementById("content")!;
@@ -74,7 +72,6 @@ beforeEach(async () => {
   bridge = mockedBridge(await import("./bridge"));
   titles.set = [];
   titles.answer = () => Promise.resolve();
-  math.prepare = () => Promise.resolve();
   hostFiles({
     "/data/notes/Read Me.md": { text: "first" },
     "/data/notes/b.md": { text: "second" },
@@ -213,47 +210,6 @@ describe("openDocument", () => {
       currentPath: "/a/first.md",
       titles: ["second.md — Orvelle", "first.md — Orvelle"],
     });
-  });
-});
-
-describe("openDocument while math support loads", () => {
-  /** Math support that loads only when the test says so, for texts with "$". */
-  function slowMath() {
-    let finish!: (error?: Error) => void;
-    const loaded = new Promise<void>((resolve, reject) => {
-      finish = (error) => (error ? reject(error) : resolve());
-    });
-    math.prepare = (text) => (text.includes("$") ? loaded : Promise.resolve());
-    return finish;
-  }
-
-  it("keeps the order of the reads: a later document waits for an earlier one with math", async () => {
-    hostFiles({ "/a/math.md": { text: "$x$" }, "/a/plain.md": { text: "plain" } });
-    const finish = slowMath();
-    const first = viewer.openDocument("/a/math.md");
-    const second = viewer.openDocument("/a/plain.md");
-    await settle();
-    expect(pageState()).toMatchObject({ content: null, titles: [] });
-    finish();
-    await Promise.all([first, second]);
-    expect(pageState()).toMatchObject({
-      content: "rendered: plain",
-      currentPath: "/a/plain.md",
-      titles: ["math.md — Orvelle", "plain.md — Orvelle"],
-    });
-  });
-
-  it("reports math support that fails to load, and later documents still open", async () => {
-    hostFiles({ "/a/math.md": { text: "$x$" }, "/a/plain.md": { text: "plain" } });
-    slowMath()(new Error("math support could not be loaded (chunk missing)"));
-    await viewer.openDocument("/a/math.md");
-    expect(pageState()).toMatchObject({
-      notice: "Could not open file: math support could not be loaded (chunk missing)",
-      content: null,
-      currentPath: null,
-    });
-    await viewer.openDocument("/a/plain.md");
-    expect(pageState()).toMatchObject({ notice: null, content: "rendered: plain", currentPath: "/a/plain.md" });
   });
 });
 

@@ -5,7 +5,7 @@
  */
 import { invoke, openDialog, setWindowTitle } from "./bridge";
 import { fileNameOf } from "./paths";
-import { prepareToRender, renderDocument } from "./render";
+import { renderDocument } from "./render";
 import { markdownExtensions, setCurrentPath } from "./state";
 import { traceMark } from "./trace";
 
@@ -42,22 +42,6 @@ function showDocumentName(path: string): void {
   (element("save") as HTMLButtonElement).disabled = false;
 }
 
-function showDocument(text: string, path: string): void {
-  setCurrentPath(path);
-  try {
-    renderDocument(text, path);
-  } catch (error) {
-    showOpenFailure(error);
-    return;
-  }
-  traceMark("document-rendered");
-  showDocumentName(path);
-}
-
-// Shows take turns in the order their reads completed, so that a document waiting for math
-// support to load cannot replace one that was read after it.
-let lastShow: Promise<void> = Promise.resolve();
-
 /** Reads, renders and shows one document; a failure is reported on the page, never thrown. */
 export async function openDocument(path: string): Promise<void> {
   let text: string;
@@ -67,12 +51,16 @@ export async function openDocument(path: string): Promise<void> {
     showOpenFailure(error);
     return;
   }
-  // Without math to load, the turn follows at once and nothing else runs in between.
-  const show = lastShow
-    .then(() => prepareToRender(text))
-    .then(() => showDocument(text, path), showOpenFailure);
-  lastShow = show;
-  await show;
+  // From here to the end nothing waits, so each open is complete in itself.
+  setCurrentPath(path);
+  try {
+    renderDocument(text, path);
+  } catch (error) {
+    showOpenFailure(error);
+    return;
+  }
+  traceMark("document-rendered");
+  showDocumentName(path);
 }
 
 /** Asks for one file with the native open dialog and opens it; cancel and failure do nothing. */

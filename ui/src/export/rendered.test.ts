@@ -1,16 +1,14 @@
 // The exporters against documents rendered by the real Markdown pipeline, so that the
 // hand-written fixtures cannot drift away from what the renderer actually produces.
-import { beforeAll, describe, expect, it, vi } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { content, fixture } from "../../../tests/fixtures/export/load";
 import { bodyBlocks, describe as describeParagraph, unpack } from "../../../tests/fixtures/export/docx";
 
 vi.mock(import("../bridge"), async (original) => ({ ...(await original()), invoke: vi.fn(), invokeRaw: vi.fn() }));
 
-import { loadMath, renderFragment } from "../render";
+import { renderFragment } from "../render";
 import { toDocx } from "./docx";
 import { toText } from "./text";
-
-beforeAll(loadMath);
 
 function rendered(name: string): HTMLElement {
   const root = content("");

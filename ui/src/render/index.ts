@@ -10,8 +10,6 @@ export { slugify } from "./headings";
 export { highlightCode } from "./highlight";
 
 let markdownRenderer: MarkdownIt | undefined;
-let mathAdded = false;
-let mathLoading: Promise<void> | undefined;
 
 /** The one renderer of the page, built on first use and reused for every document. */
 function renderer(): MarkdownIt {
@@ -23,37 +21,8 @@ export function initRenderer(): void {
   renderer();
 }
 
-/** Every math delimiter starts with "$", so a text without one renders the same without math. */
-export function mayHoldMath(text: string): boolean {
-  return text.includes("$");
-}
-
-/** Loads math support into the renderer once; a failed load is tried again by the next call. */
-export function loadMath(): Promise<void> {
-  if (mathAdded) return Promise.resolve();
-  mathLoading ??= import("./math").then(
-    ({ addMath }) => {
-      addMath(renderer());
-      mathAdded = true;
-    },
-    (error: unknown) => {
-      mathLoading = undefined;
-      const reason = error instanceof Error ? error.message : String(error);
-      throw new Error(`math support could not be loaded (${reason})`);
-    },
-  );
-  return mathLoading;
-}
-
-/** Makes the renderer ready for this text: resolves at once unless it needs math not yet loaded. */
-export function prepareToRender(text: string): Promise<void> {
-  return mayHoldMath(text) ? loadMath() : Promise.resolve();
-}
-
 /** Builds the rendered document for a text without touching the page. */
 export function renderFragment(text: string, path: string): DocumentFragment {
-  // Rendering without the math rules would show the TeX source as text: a caller's mistake.
-  if (!mathAdded && mayHoldMath(text)) throw new Error("math support is not loaded yet");
   const html = timeStage("markdown", () => renderer().render(text));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
@@ -72,7 +41,7 @@ export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
 
 /**
  * Renders a document into the content element, shows it and scrolls to its top. Failures
- * propagate: the caller reports them. A text with math needs `prepareToRender` first.
+ * propagate: the caller reports them.
  */
 export function renderDocument(text: string, path: string): void {
   if (text.length > MAX_DOCUMENT_LENGTH) {

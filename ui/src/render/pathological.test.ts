@@ -1,7 +1,5 @@
-import { beforeAll, describe, expect, it } from "vitest";
-import { loadMath, renderFragment } from "./index";
-
-beforeAll(loadMath);
+import { describe, expect, it } from "vitest";
+import { renderFragment } from "./index";
 
 // Inputs that stress the parser's nesting limit and its delimiter handling. They must render
 // (bounded, not necessarily prettily) without throwing.

@@ -1,7 +1,5 @@
-import { beforeAll, beforeEach, describe, expect, it } from "vitest";
-import { loadMath, renderDocument, renderFragment } from "./index";
-
-beforeAll(loadMath);
+import { beforeEach, describe, expect, it } from "vitest";
+import { renderDocument, renderFragment } from "./index";
 
 const DOC = "/data/notes/a.md";
 
