@@ -1,11 +1,11 @@
 /** The block walk of the Word export: paragraphs and tables from blocks, lists and quotes. */
-import { AlignmentType, HeadingLevel, Paragraph, Table } from "docx";
-import { childElementsOf, childNodesOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
+import { AlignmentType, HeadingLevel, Paragraph, Table, type ParagraphChild } from "docx";
+import { childElementsOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
 import type { ExportContext, WalkState } from "./context";
 import { codeParagraph } from "./code";
 import { DEEPEST_LEVEL, listDefinition, listStartValue } from "./numbering";
 import { paragraphProps } from "./props";
-import { childRuns, inlineRuns, mathRun } from "./runs";
+import { appendRuns, childRuns, mathRun } from "./runs";
 import { LIST_INDENT_STEP, ruleBorder } from "./styles";
 import { buildTable } from "./tables";
 
@@ -41,13 +41,14 @@ export function walkBlocks(
   let state = initial;
   let pending: Node[] = [];
   const flush = () => {
-    const runs = pending.flatMap((node) => inlineRuns(node, {}, context));
+    const runs: ParagraphChild[] = [];
+    for (const node of pending) appendRuns(node, {}, context, runs);
     pending = [];
     if (runs.length === 0) return;
     output.push(new Paragraph({ ...paragraphProps(state), children: runs }));
     state = afterNumbered(state);
   };
-  for (const child of childNodesOf(container)) {
+  for (let child = container.firstChild; child; child = child.nextSibling) {
     if (isText(child) && isWhiteOnly(child.data) && pending.length === 0) continue;
     if (!isBlockElement(child)) {
       pending.push(child);
@@ -64,7 +65,10 @@ export function walkBlocks(
 }
 
 function hasBlockChild(el: Element): boolean {
-  return [...childElementsOf(el)].some(isBlockElement);
+  for (let child = el.firstElementChild; child; child = child.nextElementSibling) {
+    if (isBlockElement(child)) return true;
+  }
+  return false;
 }
 
 function textBlock(el: Element, state: WalkState, context: ExportContext): BlockOutput[] {

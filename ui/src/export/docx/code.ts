@@ -1,6 +1,6 @@
 /** A code block as one shaded paragraph of monospaced lines, coloured by highlight scopes. */
 import { Paragraph, TextRun } from "docx";
-import { childNodesOf, isElement, isText } from "../walk";
+import { isElement, isText } from "../walk";
 import type { WalkState } from "./context";
 import { paragraphProps } from "./props";
 import { CODE_BLOCK_SIZE, CODE_FONT, codeShading, highlightColour } from "./styles";
@@ -11,7 +11,7 @@ interface Piece {
 }
 
 function collectPieces(el: Element, colour: string | undefined, pieces: Piece[]): Piece[] {
-  for (const child of childNodesOf(el)) {
+  for (let child = el.firstChild; child; child = child.nextSibling) {
     if (isText(child)) pieces.push({ text: child.data, colour });
     else if (isElement(child)) collectPieces(child, highlightColour(child.getAttribute("class") ?? "") ?? colour, pieces);
   }

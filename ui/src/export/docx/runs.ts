@@ -6,7 +6,7 @@ import {
   TextRun,
   type ParagraphChild,
 } from "docx";
-import { childNodesOf, foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
+import { foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
 import type { ExportContext, RunFormat } from "./context";
 import {
   CHECKBOX_FONT,
@@ -76,40 +76,62 @@ const FORMAT_TAGS: Record<string, keyof RunFormat> = {
   MARK: "mark",
 };
 
+/** The runs of an element's children, in order. */
 export function childRuns(el: Element, format: RunFormat, context: ExportContext): ParagraphChild[] {
-  return [...childNodesOf(el)].flatMap((child) => inlineRuns(child, format, context));
+  return appendChildRuns(el, format, context, []);
+}
+
+// The walk appends into one array per paragraph: an array per node would make the export of a
+// long document spend much of its time collecting garbage.
+function appendChildRuns(el: Element, format: RunFormat, context: ExportContext, out: ParagraphChild[]): ParagraphChild[] {
+  for (let child = el.firstChild; child; child = child.nextSibling) appendRuns(child, format, context, out);
+  return out;
 }
 
 /** Class tests come before tag tests; the first rule that applies decides. */
-export function inlineRuns(node: Node, format: RunFormat, context: ExportContext): ParagraphChild[] {
+export function appendRuns(node: Node, format: RunFormat, context: ExportContext, out: ParagraphChild[]): ParagraphChild[] {
   if (isText(node)) {
     const text = foldText(node.data);
-    return text === "" ? [] : [textRun(text, format)];
+    if (text !== "") out.push(textRun(text, format));
+    return out;
   }
-  if (!isElement(node)) return [];
+  if (!isElement(node)) return out;
   const classes = node.classList;
-  if (classes.contains("katex")) return [mathRun(node)];
-  if (classes.contains("footnote-backref")) return [];
-  if (classes.contains("img-fallback")) return [placeholderRun(node)];
+  if (classes.contains("katex")) {
+    out.push(mathRun(node));
+    return out;
+  }
+  if (classes.contains("footnote-backref")) return out;
+  if (classes.contains("img-fallback")) {
+    out.push(placeholderRun(node));
+    return out;
+  }
   if (classes.contains("footnote-ref")) {
     const number = footnoteNumber(node, context);
-    if (number !== undefined) return [new FootnoteReferenceRun(number)];
+    if (number !== undefined) {
+      out.push(new FootnoteReferenceRun(number));
+      return out;
+    }
   }
   const formatKey = FORMAT_TAGS[node.tagName];
-  if (formatKey) return childRuns(node, { ...format, [formatKey]: true }, context);
+  if (formatKey) return appendChildRuns(node, { ...format, [formatKey]: true }, context, out);
   switch (node.tagName) {
     case "BR":
-      return [new TextRun({ break: 1 })];
+      out.push(new TextRun({ break: 1 }));
+      return out;
     case "INPUT":
-      return (node as HTMLInputElement).type === "checkbox" ? [checkboxRun(node as HTMLInputElement)] : [];
+      if ((node as HTMLInputElement).type === "checkbox") out.push(checkboxRun(node as HTMLInputElement));
+      return out;
     case "IMG":
-      return [pictureOrPlaceholder(node, context)];
+      out.push(pictureOrPlaceholder(node, context));
+      return out;
     case "A": {
       const href = node.getAttribute("href") ?? "";
-      if (!isExternalLink(href)) return childRuns(node, format, context);
-      return [new ExternalHyperlink({ link: href, children: childRuns(node, { ...format, link: true }, context) })];
+      if (!isExternalLink(href)) return appendChildRuns(node, format, context, out);
+      out.push(new ExternalHyperlink({ link: href, children: childRuns(node, { ...format, link: true }, context) }));
+      return out;
     }
     default:
-      return childRuns(node, format, context);
+      return appendChildRuns(node, format, context, out);
   }
 }
