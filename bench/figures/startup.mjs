@@ -4,6 +4,7 @@ import { median, ratio, fmt } from "../lib/stats.mjs";
 import { shownOnce as once } from "../lib/shown_once.mjs";
 
 const MILESTONES = ["start", "window-shown", "page-ready", "document-rendered"];
+const FLOOR_MILESTONES = ["window-shown", "loaded", "laid-out"];
 
 export async function startupFigure(ctx) {
   const { programs, files, runs } = ctx;
@@ -14,8 +15,11 @@ export async function startupFigure(ctx) {
   const floorMs = [];
   const orvelleMs = [];
   const phases = Object.fromEntries(MILESTONES.map((name) => [name, []]));
+  const floorPhases = Object.fromEntries(FLOOR_MILESTONES.map((name) => [name, []]));
   for (let i = 0; i < runs; i++) {
-    floorMs.push((await once(floor)).ms);
+    const floorRun = await once(floor);
+    floorMs.push(floorRun.ms);
+    for (const name of FLOOR_MILESTONES) floorPhases[name].push(floorRun.marks[name]);
     const run = await once(orvelle);
     orvelleMs.push(run.ms);
     for (const name of MILESTONES) phases[name].push(run.marks[name]);
@@ -26,12 +30,13 @@ export async function startupFigure(ctx) {
   const o = median(orvelleMs);
   const f = median(floorMs);
   return {
-    data: { floorMs, orvelleMs, phases },
+    data: { floorMs, orvelleMs, phases, floorPhases },
     rows: [
       [1, "start-up, 20 KB document: viewer exec → document-rendered", fmt(o, " ms"), `runs ${orvelleMs.map((v) => fmt(v)).join(", ")}`],
       [1, "start-up: floor exec → page loaded and laid out", fmt(f, " ms"), `runs ${floorMs.map((v) => fmt(v)).join(", ")}`],
       [1, "start-up ratio viewer / floor", fmt(ratio(o, f), "×"), "goal ≤ 1.05×"],
       [1, "viewer phases (ms since start, medians)", steps.map(([n, ms]) => `${n} +${fmt(ms)}`).join(", "), `slowest: ${slowest[0]}`],
+      [1, "floor phases (ms since start, medians)", FLOOR_MILESTONES.map((name) => `${name} ${fmt(median(floorPhases[name]))}`).join(", "), "window-shown → laid-out is the floor's page load"],
     ],
   };
 }
