@@ -39,33 +39,38 @@ export async function exportFigure(ctx) {
   const inApp = Object.fromEntries(FORMATS.map((format) => [format, []]));
   const first = {};
   const failures = {};
+  const pandoc = [];
+  const weasyprint = [];
+  // One run of each peer after each measured round, while the viewer waits idle: the machine's
+  // speed drifts over minutes, so each ratio compares runs taken close together.
+  const runPeers = async () => {
+    // From the document's folder, as the viewer reads them: pandoc embeds the same local images.
+    const pandocArgs = ["-f", "gfm", "-t", "docx", "--resource-path", path.dirname(files.big)];
+    pandoc.push(await timeCommand("pandoc", [...pandocArgs, files.big, "-o", path.join(outDir, "pandoc.docx")]));
+    weasyprint.push(await timeCommand("weasyprint", [files.bigFloor, path.join(outDir, "weasyprint.pdf")]));
+  };
   try {
     await app.browser.setTimeout({ script: 600_000 });
     await app.waitFor(() => app.execute(() => !document.getElementById("content").hidden), {
       timeout: 120_000,
       message: "the 1 MB document rendered",
     });
-    for (const [i, step] of plan.entries()) {
-      if (failures[step.format]) continue;
-      const result = await app.executeAsync(timeSave, step.format);
-      if (!result.text.startsWith("Saved ")) {
-        failures[step.format] = result.text; // one failed format does not stop the others
-        continue;
+    for (let round = 0; round <= runs; round++) {
+      for (const format of FORMATS) {
+        if (failures[format]) continue;
+        const result = await app.executeAsync(timeSave, format);
+        if (!result.text.startsWith("Saved ")) {
+          failures[format] = result.text; // one failed format does not stop the others
+          continue;
+        }
+        // The first round loads the export module: kept apart as the cold figure.
+        if (round === 0) first[format] = result.ms;
+        else inApp[format].push(result.ms);
       }
-      // The first round loads the export module: kept apart as the cold figure.
-      if (i < FORMATS.length) first[step.format] = result.ms;
-      else inApp[step.format].push(result.ms);
+      if (round > 0) await runPeers();
     }
   } finally {
     await app.stop();
-  }
-  const pandoc = [];
-  const weasyprint = [];
-  for (let i = 0; i < runs; i++) {
-    // From the document's folder, as the viewer reads them: pandoc embeds the same local images.
-    const pandocArgs = ["-f", "gfm", "-t", "docx", "--resource-path", path.dirname(files.big)];
-    pandoc.push(await timeCommand("pandoc", [...pandocArgs, files.big, "-o", path.join(outDir, "pandoc.docx")]));
-    weasyprint.push(await timeCommand("weasyprint", [files.bigFloor, path.join(outDir, "weasyprint.pdf")]));
   }
   const m = Object.fromEntries(FORMATS.map((format) => [format, median(inApp[format])]));
   const row = (figure, format, note) => [
