@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs the comparison programs the benchmark measures against, from Debian's packages only.
-# Installs only what is missing, so a warm machine is ready in seconds.
+# Installs what the benchmark needs on a fresh clone: the viewer's build packages and npm
+# packages (scripts/setup.sh), then the comparison programs it measures against, from Debian's
+# packages only. Installs only what is missing, so a warm machine is ready in seconds.
 set -euo pipefail
+"$(dirname "$0")/../scripts/setup.sh"
 
 # python3-chardet: the apostrophe package needs it but does not depend on it.
 wanted=(pandoc weasyprint ghostwriter apostrophe xvfb xauth dbus-x11 x11-apps xdotool
