@@ -78,58 +78,47 @@ const FORMAT_TAGS: Record<string, keyof RunFormat> = {
 
 /** The runs of an element's children, in order. */
 export function childRuns(el: Element, format: RunFormat, context: ExportContext): ParagraphChild[] {
-  return appendChildRuns(el, format, context, []);
+  const runs: ParagraphChild[] = [];
+  appendChildRuns(el, format, context, runs);
+  return runs;
 }
 
 // The walk appends into one array per paragraph: an array per node would make the export of a
 // long document spend much of its time collecting garbage.
-function appendChildRuns(el: Element, format: RunFormat, context: ExportContext, out: ParagraphChild[]): ParagraphChild[] {
+function appendChildRuns(el: Element, format: RunFormat, context: ExportContext, out: ParagraphChild[]): void {
   for (let child = el.firstChild; child; child = child.nextSibling) appendRuns(child, format, context, out);
-  return out;
 }
 
-/** Class tests come before tag tests; the first rule that applies decides. */
-export function appendRuns(node: Node, format: RunFormat, context: ExportContext, out: ParagraphChild[]): ParagraphChild[] {
+/** Appends the runs of one node. Class tests come before tag tests; the first rule that applies decides. */
+export function appendRuns(node: Node, format: RunFormat, context: ExportContext, out: ParagraphChild[]): void {
   if (isText(node)) {
     const text = foldText(node.data);
     if (text !== "") out.push(textRun(text, format));
-    return out;
+    return;
   }
-  if (!isElement(node)) return out;
+  if (!isElement(node)) return;
   const classes = node.classList;
-  if (classes.contains("katex")) {
-    out.push(mathRun(node));
-    return out;
-  }
-  if (classes.contains("footnote-backref")) return out;
-  if (classes.contains("img-fallback")) {
-    out.push(placeholderRun(node));
-    return out;
-  }
+  if (classes.contains("katex")) return void out.push(mathRun(node));
+  if (classes.contains("footnote-backref")) return;
+  if (classes.contains("img-fallback")) return void out.push(placeholderRun(node));
   if (classes.contains("footnote-ref")) {
     const number = footnoteNumber(node, context);
-    if (number !== undefined) {
-      out.push(new FootnoteReferenceRun(number));
-      return out;
-    }
+    if (number !== undefined) return void out.push(new FootnoteReferenceRun(number));
   }
   const formatKey = FORMAT_TAGS[node.tagName];
   if (formatKey) return appendChildRuns(node, { ...format, [formatKey]: true }, context, out);
   switch (node.tagName) {
     case "BR":
-      out.push(new TextRun({ break: 1 }));
-      return out;
+      return void out.push(new TextRun({ break: 1 }));
     case "INPUT":
       if ((node as HTMLInputElement).type === "checkbox") out.push(checkboxRun(node as HTMLInputElement));
-      return out;
+      return;
     case "IMG":
-      out.push(pictureOrPlaceholder(node, context));
-      return out;
+      return void out.push(pictureOrPlaceholder(node, context));
     case "A": {
       const href = node.getAttribute("href") ?? "";
       if (!isExternalLink(href)) return appendChildRuns(node, format, context, out);
-      out.push(new ExternalHyperlink({ link: href, children: childRuns(node, { ...format, link: true }, context) }));
-      return out;
+      return void out.push(new ExternalHyperlink({ link: href, children: childRuns(node, { ...format, link: true }, context) }));
     }
     default:
       return appendChildRuns(node, format, context, out);
