@@ -135,12 +135,20 @@ void export_pdf(Dispatcher& dispatcher, const Request& request, Reply reply) {
 
 // ---- shell facilities the page may use ----
 
+// {filters, folder?}: the dialog starts in `folder` (the current document's) when given.
 void dialog_open(Dispatcher& dispatcher, const Request& request, Reply reply) {
   Result<json> args = named_args(request);
   if (!args.ok()) return reply(Response::error(args.error()));
   Result<std::vector<DialogFilter>> filters = filters_arg(request, args.value());
   if (!filters.ok()) return reply(Response::error(filters.error()));
-  dispatcher.shell().show_open_dialog(std::move(filters).value(), answer_path(std::move(reply)));
+  std::string folder;
+  if (args.value().contains("folder") && !args.value()["folder"].is_null()) {
+    Result<std::string> given = text_arg(request, args.value(), "folder");
+    if (!given.ok()) return reply(Response::error(given.error()));
+    folder = given.value();
+  }
+  dispatcher.shell().show_open_dialog(std::move(folder), std::move(filters).value(),
+                                      answer_path(std::move(reply)));
 }
 
 void dialog_save(Dispatcher& dispatcher, const Request& request, Reply reply) {
@@ -177,6 +185,15 @@ void open_url(Dispatcher& dispatcher, const Request& request, Reply reply) {
   });
 }
 
+// {path}: the document the page now shows, "" when it shows none. The first report shows the
+// window; later ones tell a restarted page what to reopen.
+void document_shown(Dispatcher& dispatcher, const Request& request, Reply reply) {
+  with_text_arg(request, reply, "path", [&](const std::string& path) {
+    dispatcher.shell().document_shown(path);
+    reply(Response::json(nullptr));
+  });
+}
+
 // ---- tracing: milestones and stage times that the page reports ----
 
 // {name, stages?}: one milestone, then the stages of the last rendering as [name, ms] pairs.
@@ -208,7 +225,7 @@ constexpr std::array commands{
     Command{"export_pdf", export_pdf},
     Command{"dialog_open", dialog_open},     Command{"dialog_save", dialog_save},
     Command{"set_title", set_title},         Command{"app_version", app_version},
-    Command{"open_url", open_url},
+    Command{"open_url", open_url},           Command{"document_shown", document_shown},
 };
 
 // Only while tracing does the page get this command; otherwise it is unknown like any other.

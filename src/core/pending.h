@@ -19,6 +19,12 @@ class Pending {
     path_ = std::move(path);
   }
 
+  // Keeps `path` only when nothing newer is waiting.
+  void store_if_empty(std::string path) {
+    std::lock_guard lock(mutex_);
+    if (!path_) path_ = std::move(path);
+  }
+
   // Hands the path out once, leaving nothing behind.
   std::optional<std::string> take() {
     std::lock_guard lock(mutex_);

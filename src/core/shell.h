@@ -25,7 +25,9 @@ class Shell {
  public:
   virtual ~Shell() = default;
 
-  virtual void show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) = 0;
+  // Starts in `folder`, or where the dialog likes when it is empty or gone.
+  virtual void show_open_dialog(std::string folder, std::vector<DialogFilter> filters,
+                                DialogAnswer answer) = 0;
   virtual void show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
                                 DialogAnswer answer) = 0;
   virtual void set_title(const std::string& title) = 0;
@@ -34,6 +36,9 @@ class Shell {
   // Hands a PDF print of the page to `path` over to the UI thread; the outcome follows as the
   // event "pdf-done". Answers the reason when the job cannot be handed over.
   virtual std::optional<std::string> start_pdf_export(const std::string& path) = 0;
+  // The page shows `path` ("" for no document): the window can be shown without a flash of
+  // the empty page, and a restarted page knows what to reopen.
+  virtual void document_shown(const std::string& path) = 0;
   // Sends an event to the page, members in the order given; a failure to deliver is ignored.
   virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 };

@@ -18,6 +18,9 @@
 #include "events.h"
 #include "gobject_ptr.h"
 #include "gtk_shell.h"
+#include "network_guard.h"
+#include "open_request_filter.h"
+#include "page_link.h"
 #include "pending.h"
 #include "renderer_choice.h"
 #include "startup_args.h"
@@ -40,13 +43,15 @@ struct App {
       : args(std::move(startup)),
         has_gpu(gpu),
         pending(args.path),
-        shell(main, canned_dialogs(args.automation)),
+        page(pending),
+        shell(main, page, canned_dialogs(args.automation)),
         dispatcher(pending, shell, std::string(config::website_base_url)) {}
 
   StartupArgs args;
   bool has_gpu;
   MainWindowRefs main;
   Pending pending;
+  PageLink page;
   GtkShell shell;
   bridge::Dispatcher dispatcher;
   GObjectPtr<GtkApplication> application;
@@ -67,11 +72,15 @@ void setup_web_context(App& app) {
 }
 
 WebKitNetworkSession* network_session(App& app) {
+  WebKitNetworkSession* session = nullptr;
   if (app.args.automation) {
-    return webkit_web_context_get_network_session_for_automation(app.context);
+    session = webkit_web_context_get_network_session_for_automation(app.context);
+  } else {
+    app.session = adopt(create_persistent_session());
+    session = app.session.get();
   }
-  if (!app.session) app.session = adopt(create_persistent_session());
-  return app.session.get();
+  guard_network_session(session, config::website_base_url);
+  return session;
 }
 
 WebKitWebView* ensure_window(App& app) {
@@ -79,7 +88,7 @@ WebKitWebView* ensure_window(App& app) {
     WebKitWebView* view = create_web_view(app.context, network_session(app),
                                           {.automation = app.args.automation,
                                            .has_gpu = app.has_gpu});
-    create_main_window(app.application.get(), view, app.shell, app.main);
+    create_main_window(app.application.get(), view, app.shell, app.page, app.main);
   }
   return app.main.view;
 }
@@ -87,7 +96,7 @@ WebKitWebView* ensure_window(App& app) {
 void on_activate(GApplication*, gpointer data) {
   App& app = *static_cast<App*>(data);
   ensure_window(app);
-  gtk_window_present(app.main.window);
+  raise_main_window(app.main);
 }
 
 // An open-document request: store and announce the first file, then make sure a window (and
@@ -101,17 +110,15 @@ void on_open(GApplication*, GFile** files, int count, const char*, gpointer data
   }
   events::hand_off_open_request(uris, app.pending, app.shell);
   ensure_window(app);
-  gtk_window_present(app.main.window);
+  raise_main_window(app.main);
 }
 
-// A second launch hands its files to the running instance, which opens the first one.
-void forward_to_primary(GApplication* application, int argc, char** argv) {
+// A second launch hands its documents to the running instance by the first launch's rule.
+void forward_to_primary(GApplication* application, const StartupArgs& args) {
   std::vector<GObjectPtr<GFile>> owned;
   std::vector<GFile*> files;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.empty() || arg.front() == '-') continue;
-    owned.push_back(adopt(g_file_new_for_commandline_arg(argv[i])));
+  for (const std::string& argument : forwarded_arguments(args)) {
+    owned.push_back(adopt(g_file_new_for_commandline_arg(argument.c_str())));
     files.push_back(owned.back().get());
   }
   if (files.empty()) {
@@ -133,7 +140,9 @@ int build_failure(const std::string& reason) {
 
 int run_application(int argc, char** argv) {
   trace::mark("start");
-  App app(parse_startup_args(std::vector<std::string>(argv, argv + argc)), gpu_available());
+  GCharPtr cwd(g_get_current_dir());
+  App app(parse_startup_args(std::vector<std::string>(argv, argv + argc), cwd.get()),
+          gpu_available());
   choose_gtk_renderer(app.has_gpu);
 
   app.application = adopt(gtk_application_new(std::string(config::app_id).c_str(),
@@ -149,12 +158,13 @@ int run_application(int argc, char** argv) {
     return build_failure(error.message());
   }
   if (g_application_get_is_remote(application)) {
-    forward_to_primary(application, argc, argv);
+    forward_to_primary(application, app.args);
     // GLib warns when a registered application is finalised outside g_application_run; the
     // process ends right here, so the reference is simply left behind.
     (void)app.application.release();
     return EXIT_SUCCESS;
   }
+  filter_open_requests(application);
   if (!bundle_has_entry_document()) return build_failure("the page bundle has no index.html");
   setup_web_context(app);
 

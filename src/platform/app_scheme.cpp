@@ -35,6 +35,8 @@ void serve_bundle_file(WebKitURISchemeRequest* request, const std::string& path)
   if (file == config::entry_document) {
     headers.emplace_back("Content-Security-Policy",
                          config::content_security_policy(config::website_base_url));
+    // No name lookups ahead of a click for the hosts a document mentions.
+    headers.emplace_back("X-DNS-Prefetch-Control", "off");
   }
   respond(request, 200, bundle::content_type_for(file), body.get(), headers);
 }

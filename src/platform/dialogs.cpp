@@ -32,6 +32,13 @@ std::optional<std::string> chosen_path(GtkFileChooser* chooser) {
   return utf8::decode_lossy(path.get());
 }
 
+void start_in_folder(GtkFileChooser* chooser, const std::string& folder) {
+  if (!g_path_is_absolute(folder.c_str())) return;
+  auto folder_file = adopt(g_file_new_for_path(folder.c_str()));
+  ErrorSlot ignored;  // a folder that no longer exists just leaves the default
+  gtk_file_chooser_set_current_folder(chooser, folder_file.get(), ignored.out());
+}
+
 // Shows the dialog and answers once; the dialog and the answer live until the response.
 void run(GtkFileChooserNative* dialog, DialogAnswer answer) {
   auto* pending = new DialogAnswer(std::move(answer));
@@ -51,12 +58,13 @@ void run(GtkFileChooserNative* dialog, DialogAnswer answer) {
 
 }  // namespace
 
-void show_open_dialog(GtkWindow* parent, const std::vector<DialogFilter>& filters,
-                      DialogAnswer answer) {
+void show_open_dialog(GtkWindow* parent, const std::string& folder,
+                      const std::vector<DialogFilter>& filters, DialogAnswer answer) {
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       "Open", parent, GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), FALSE);
   add_filters(GTK_FILE_CHOOSER(dialog), filters);
+  start_in_folder(GTK_FILE_CHOOSER(dialog), folder);
   run(dialog, std::move(answer));
 }
 
@@ -69,11 +77,7 @@ void show_save_dialog(GtkWindow* parent, const std::string& default_path,
   if (!default_path.empty()) {
     GCharPtr folder(g_path_get_dirname(default_path.c_str()));
     GCharPtr name(g_path_get_basename(default_path.c_str()));
-    if (g_path_is_absolute(folder.get())) {
-      auto folder_file = adopt(g_file_new_for_path(folder.get()));
-      ErrorSlot ignored;  // a folder that no longer exists just leaves the default
-      gtk_file_chooser_set_current_folder(chooser, folder_file.get(), ignored.out());
-    }
+    start_in_folder(chooser, folder.get());
     gtk_file_chooser_set_current_name(chooser, name.get());
   }
   run(dialog, std::move(answer));

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "events.h"
 #include "gobject_ptr.h"
 #include "utf8.h"
 
@@ -24,14 +23,13 @@ std::vector<std::string> local_paths(GdkFileList* list) {
 gboolean on_drop(GtkDropTarget*, const GValue* value, double, double, gpointer data) {
   if (!G_VALUE_HOLDS(value, GDK_TYPE_FILE_LIST)) return FALSE;
   auto* list = static_cast<GdkFileList*>(g_value_get_boxed(value));
-  auto& shell = *static_cast<Shell*>(data);
-  shell.emit(events::drag_drop, events::drop_payload(local_paths(list)));
+  static_cast<GtkShell*>(data)->drop_files(local_paths(list));
   return TRUE;
 }
 
 }  // namespace
 
-void attach_file_drop(GtkWidget* parent, Shell& shell) {
+void attach_file_drop(GtkWidget* parent, GtkShell& shell) {
   GtkDropTarget* target = gtk_drop_target_new(GDK_TYPE_FILE_LIST, GDK_ACTION_COPY);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target), GTK_PHASE_CAPTURE);
   g_signal_connect(target, "drop", G_CALLBACK(on_drop), &shell);

@@ -4,12 +4,14 @@
 
 #include "bridge_types.h"
 #include "dialogs.h"
+#include "events.h"
 #include "gobject_ptr.h"
+#include "window.h"
 
 namespace orvelle::platform {
 
-GtkShell::GtkShell(const MainWindowRefs& window, std::optional<CannedDialogs> canned)
-    : window_(window), canned_(std::move(canned)), pdf_printer_(window, *this) {}
+GtkShell::GtkShell(MainWindowRefs& window, PageLink& page, std::optional<CannedDialogs> canned)
+    : window_(window), page_(page), canned_(std::move(canned)), pdf_printer_(window, *this) {}
 
 bool GtkShell::answer_from_script(DialogAnswer& answer) {
   if (!canned_) return false;
@@ -19,9 +21,10 @@ bool GtkShell::answer_from_script(DialogAnswer& answer) {
   return true;
 }
 
-void GtkShell::show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) {
+void GtkShell::show_open_dialog(std::string folder, std::vector<DialogFilter> filters,
+                                DialogAnswer answer) {
   if (answer_from_script(answer)) return;
-  platform::show_open_dialog(window_.window, filters, std::move(answer));
+  platform::show_open_dialog(window_.window, folder, filters, std::move(answer));
 }
 
 void GtkShell::show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
@@ -50,6 +53,16 @@ std::optional<std::string> GtkShell::launch_url(const std::string& url) {
 
 std::optional<std::string> GtkShell::start_pdf_export(const std::string& path) {
   return pdf_printer_.start(path);
+}
+
+void GtkShell::document_shown(const std::string& path) {
+  page_.document_shown(path);
+  show_main_window(window_);
+}
+
+void GtkShell::drop_files(const std::vector<std::string>& paths) {
+  if (page_.keep_unheard_drop(paths)) return;
+  emit(events::drag_drop, events::drop_payload(paths));
 }
 
 void GtkShell::emit(std::string_view event, const nlohmann::ordered_json& payload) {

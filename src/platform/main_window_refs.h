@@ -9,6 +9,9 @@ namespace orvelle::platform {
 struct MainWindowRefs {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  // The window is first shown with the page's first document (or its report that none is on
+  // the way), so the empty page never flashes before a document.
+  bool shown = false;
 };
 
 }  // namespace orvelle::platform

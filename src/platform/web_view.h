@@ -1,7 +1,9 @@
-// The one web view: its session, settings and navigation guard.
+// The one web view: its session, settings, navigation guard and context menu.
 #pragma once
 
 #include <webkit/webkit.h>
+
+#include <string>
 
 namespace orvelle::platform {
 
@@ -16,5 +18,8 @@ WebKitNetworkSession* create_persistent_session();
 // Returns a floating widget that only ever shows the app's own page.
 WebKitWebView* create_web_view(WebKitWebContext* context, WebKitNetworkSession* session,
                                const WebViewOptions& options);
+
+// Loads the app's page at `uri`: the one navigation the guard lets through, once.
+void load_app_page(WebKitWebView* view, const std::string& uri);
 
 }  // namespace orvelle::platform

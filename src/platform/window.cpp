@@ -4,11 +4,17 @@
 
 #include "config.h"
 #include "drop.h"
+#include "gtk_shell.h"
 #include "trace.h"
+#include "view_recovery.h"
+#include "web_view.h"
 
 namespace orvelle::platform {
 
 namespace {
+
+// The longest the window waits for the page's first document before it shows anyway.
+constexpr guint first_show_bound_ms = 1500;
 
 void on_first_map(GtkWidget* window, gpointer) {
   trace::mark("window-shown");
@@ -17,19 +23,39 @@ void on_first_map(GtkWidget* window, gpointer) {
 
 }  // namespace
 
-void create_main_window(GtkApplication* app, WebKitWebView* view, Shell& shell,
-                        MainWindowRefs& refs) {
+std::string page_address(bool restarted) {
+  std::string query;
+  if (trace::enabled()) query += "trace";
+  if (restarted) query += std::string(query.empty() ? "" : "&") + "restarted";
+  return std::string(config::app_origin) + "/" + std::string(config::entry_document) +
+         (query.empty() ? "" : "?" + query);
+}
+
+void show_main_window(MainWindowRefs& refs) {
+  if (refs.window == nullptr || refs.shown) return;
+  trace::mark("window-presented");
+  refs.shown = true;
+  gtk_window_present(refs.window);
+}
+
+void raise_main_window(MainWindowRefs& refs) {
+  if (refs.window != nullptr && refs.shown) gtk_window_present(refs.window);
+}
+
+void create_main_window(GtkApplication* app, WebKitWebView* view, GtkShell& shell,
+                        PageLink& page, MainWindowRefs& refs) {
   GtkWidget* window = gtk_application_window_new(app);
   gtk_widget_set_name(window, std::string(config::window_label).c_str());
   gtk_window_set_title(GTK_WINDOW(window), std::string(config::window_title).c_str());
   gtk_window_set_default_size(GTK_WINDOW(window), config::window_width, config::window_height);
   gtk_widget_set_size_request(window, config::window_min_width, config::window_min_height);
-  gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
+  gtk_window_set_child(GTK_WINDOW(window), view_with_recovery(view, page));
   // On the view's parent, in the capture phase, so the drop never reaches WebKit.
   attach_file_drop(window, shell);
 
   refs.window = GTK_WINDOW(window);
   refs.view = view;
+  refs.shown = false;
   g_object_add_weak_pointer(G_OBJECT(window), reinterpret_cast<gpointer*>(&refs.window));
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&refs.view));
 
@@ -37,11 +63,12 @@ void create_main_window(GtkApplication* app, WebKitWebView* view, Shell& shell,
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_window_destroy), window);
 
   // While tracing, the page learns it from its address and reports its own milestones.
-  const std::string entry = std::string(config::app_origin) + "/" +
-                            std::string(config::entry_document) + (trace::enabled() ? "?trace" : "");
   if (trace::enabled()) g_signal_connect(window, "map", G_CALLBACK(on_first_map), nullptr);
-  webkit_web_view_load_uri(view, entry.c_str());
-  gtk_window_present(GTK_WINDOW(window));
+  load_app_page(view, page_address(false));
+  g_timeout_add(first_show_bound_ms, +[](gpointer data) -> gboolean {
+    show_main_window(*static_cast<MainWindowRefs*>(data));
+    return G_SOURCE_REMOVE;
+  }, &refs);
 }
 
 }  // namespace orvelle::platform

@@ -35,8 +35,8 @@ describe("the window", () => {
 describe("start-up argument", () => {
   const cases = [
     { name: "an absolute path", args: [readMe], marker: "charlie-9025", fileName: "Read Me.md", tooltip: readMe },
-    // A relative path is kept as given and read against the working directory.
-    { name: "a relative path", args: ["first.md"], cwd: fixture("viewer"), marker: "alpha-7731", fileName: "first.md", tooltip: "first.md" },
+    // A relative path is made absolute against the working directory, so images and links beside it resolve.
+    { name: "a relative path", args: ["first.md"], cwd: fixture("viewer"), marker: "alpha-7731", fileName: "first.md", tooltip: first },
     { name: "two paths (only the first counts)", args: [second, first], marker: "bravo-4410", fileName: "second.md", tooltip: second },
   ];
   for (const c of cases) {

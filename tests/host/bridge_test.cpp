@@ -147,6 +147,7 @@ TEST_F(BridgeTest, DialogsAnswerWhenTheUserDoes) {
   EXPECT_EQ(open.filters[0].name, "Markdown");
   EXPECT_EQ(open.filters[0].extensions, (std::vector<std::string>{"md", "txt"}));
   EXPECT_EQ(open.filters[1].extensions, (std::vector<std::string>{"*"}));
+  EXPECT_EQ(open.default_path, "") << "no folder given: the dialog's own default";
   EXPECT_EQ(shell.dialogs[1].default_path, "/d/a.txt");
 
   shell.dialogs[1].answer(std::nullopt);
@@ -154,6 +155,16 @@ TEST_F(BridgeTest, DialogsAnswerWhenTheUserDoes) {
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0].body, "null");
   EXPECT_EQ(json::parse(answers[1].body), "/home/u/n.md");
+}
+
+TEST_F(BridgeTest, OpenDialogStartsInTheFolderThePageNames) {
+  dispatcher.handle(named("dialog_open", {{"folder", "/d/notes"}}), [](Response) {});
+  dispatcher.handle(named("dialog_open", {{"folder", nullptr}}), [](Response) {});
+  ASSERT_EQ(shell.dialogs.size(), 2u);
+  EXPECT_EQ(shell.dialogs[0].default_path, "/d/notes");
+  EXPECT_EQ(shell.dialogs[1].default_path, "");
+  expect_error(named("dialog_open", {{"folder", 3}}),
+               "invalid args for command dialog_open: missing text argument `folder`");
 }
 
 TEST_F(BridgeTest, ShellFacilities) {
@@ -169,6 +180,10 @@ TEST_F(BridgeTest, ShellFacilities) {
   expect_error(named("open_url", {{"url", "https://orvelle.app/"}}),
                "No application is registered as handling this file");
   EXPECT_EQ(shell.launched.size(), 2u);
+
+  expect_json(named("document_shown", {{"path", "/d/a.md"}}), nullptr);
+  expect_json(named("document_shown", {{"path", ""}}), nullptr);
+  EXPECT_EQ(shell.shown, (std::vector<std::string>{"/d/a.md", ""}));
 }
 
 TEST(BridgeOrigin, OnlyOurOwnPageMayCall) {

@@ -13,7 +13,7 @@ namespace orvelle::testing {
 struct FakeShell : Shell {
   struct Dialog {
     std::string kind;  // "open" or "save"
-    std::string default_path;
+    std::string default_path;  // the starting folder of an open dialog
     std::vector<DialogFilter> filters;
     DialogAnswer answer;
   };
@@ -29,9 +29,11 @@ struct FakeShell : Shell {
   std::optional<std::string> launch_failure;
   std::vector<std::string> pdf_exports;
   std::optional<std::string> pdf_failure;
+  std::vector<std::string> shown;
 
-  void show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) override {
-    dialogs.push_back({"open", "", std::move(filters), std::move(answer)});
+  void show_open_dialog(std::string folder, std::vector<DialogFilter> filters,
+                        DialogAnswer answer) override {
+    dialogs.push_back({"open", std::move(folder), std::move(filters), std::move(answer)});
   }
   void show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
                         DialogAnswer answer) override {
@@ -46,6 +48,7 @@ struct FakeShell : Shell {
     pdf_exports.push_back(path);
     return pdf_failure;
   }
+  void document_shown(const std::string& path) override { shown.push_back(path); }
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     events.push_back({std::string(event), payload});
   }

@@ -45,5 +45,30 @@ TEST(FirstPath, TakesTheFirstThatConverts) {
   EXPECT_EQ(first_path({}), std::nullopt);
 }
 
+// What the open-request filter removes before GIO turns the URLs into files and forgets hosts.
+TEST(OtherHost, OnlyFileUrlsNamingAnotherComputer) {
+  const std::vector<std::pair<std::string, bool>> table = {
+      {"file://server/share/a.md", true},
+      {"FILE://Server/a.md", true},
+      {"file://server", true},
+      {"file://127.0.0.1/a.md", true},  // an address is still a host name in a file URL
+      {"file:///a.md", false},
+      {"file://localhost/a.md", false},
+      {"file://LOCALHOST/a.md", false},
+      {"file:/a.md", false},
+      {"https://server/a.md", false},
+      {"/server/a.md", false},
+  };
+  for (const auto& [url, other] : table) EXPECT_EQ(names_other_host(url), other) << url;
+}
+
+TEST(OtherHost, FilteringKeepsTheOrderSoTheFirstLocalFileStillWins) {
+  const std::vector<std::string> urls = {"file://server/a.md", "https://x.org/b.md",
+                                         "file:///c.md", "file://nas/d.md", "file:///e.md"};
+  EXPECT_EQ(without_other_hosts(urls),
+            (std::vector<std::string>{"https://x.org/b.md", "file:///c.md", "file:///e.md"}));
+  EXPECT_EQ(first_path(without_other_hosts(urls)), "/c.md");
+}
+
 }  // namespace
 }  // namespace orvelle::file_url

@@ -104,9 +104,12 @@ export interface DialogFilter {
   extensions: string[];
 }
 
-/** Native open dialog for one file; resolves to the path, or null when cancelled. */
-export function openDialog(filters: DialogFilter[]): Promise<string | null> {
-  return invoke<string | null>("dialog_open", { filters: filters as unknown as Json });
+/**
+ * Native open dialog for one file, starting in `folder` when given; resolves to the path, or
+ * null when cancelled.
+ */
+export function openDialog(filters: DialogFilter[], folder: string | null = null): Promise<string | null> {
+  return invoke<string | null>("dialog_open", { filters: filters as unknown as Json, folder });
 }
 
 /** Native save dialog; resolves to the chosen path, or null when cancelled. */

@@ -13,6 +13,8 @@ vi.mock("./bridge", () => ({
   localFileUrl: (path: string) => `asset://localhost${path}`,
 }));
 
+vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
+
 const files: Record<string, string> = {
   "/data/notes/a.md": [
     "# Café",

@@ -3,6 +3,7 @@ import type { DropReport } from "./bridge";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { settle } from "./testing/skeleton";
 import { openDocument } from "./viewer";
+import { reportShown } from "./view-life";
 
 // A fake host made of plain functions: a vi.fn would track (and so handle) the rejected
 // promises these tests hand out, hiding a missing catch.
@@ -14,6 +15,7 @@ const host = vi.hoisted(() => ({
 }));
 
 vi.mock("./viewer", () => ({ openDocument: vi.fn() }));
+vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
 vi.mock("./bridge", () => ({
   invoke: (command: string) => {
     host.asked.push(command);
@@ -89,5 +91,27 @@ describe("initial_file", () => {
     await settle();
     expect(host.asked).toEqual(["initial_file"]);
     expect(opened()).toEqual(expected);
+  });
+
+  // The host shows the window on this report; it must come whatever the answer, and only
+  // once the start-up document has been opened (or has failed to).
+  it("reports what the page shows once the start-up open has ended", async () => {
+    let finishOpen = () => {};
+    vi.mocked(openDocument).mockImplementationOnce(() => new Promise<void>((done) => (finishOpen = done)));
+    host.initialFile = () => Promise.resolve("/start/doc.md");
+    openInitialFile();
+    await settle();
+    expect(reportShown).not.toHaveBeenCalled();
+    finishOpen();
+    await settle();
+    expect(reportShown).toHaveBeenCalledOnce();
+
+    for (const answer of [() => Promise.resolve(null), () => Promise.reject("bridge down")]) {
+      vi.mocked(reportShown).mockClear();
+      host.initialFile = answer;
+      openInitialFile();
+      await settle();
+      expect(reportShown).toHaveBeenCalledWith("");
+    }
   });
 });

@@ -3,7 +3,9 @@
  * event, and the path the host kept for start-up (`initial_file`).
  */
 import { invoke, listen, onDragDrop, type DropReport } from "./bridge";
+import { currentPath } from "./state";
 import { openDocument } from "./viewer";
+import { reportShown } from "./view-life";
 
 function ignore(): void {}
 
@@ -21,9 +23,12 @@ export function subscribeToOpenFile(): void {
   }).catch(ignore);
 }
 
-/** Opens the start-up document, if the host kept one; an empty answer or a failure changes nothing. */
+/**
+ * Opens the start-up document, if the host kept one; an empty answer or a failure changes
+ * nothing. Either way the host then hears what the page shows, so it can show the window.
+ */
 export function openInitialFile(): void {
-  invoke<string | null>("initial_file").then((path) => {
-    if (typeof path === "string" && path !== "") void openDocument(path);
-  }, ignore);
+  invoke<string | null>("initial_file")
+    .then((path) => (typeof path === "string" && path !== "" ? openDocument(path) : undefined), ignore)
+    .finally(() => reportShown(currentPath ?? ""));
 }

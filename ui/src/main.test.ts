@@ -22,6 +22,7 @@ vi.mock("./viewer", () => ({
   openDocument: vi.fn((path: string) => void log.push(`open ${path}`)),
   openWithDialog: vi.fn(() => void log.push("dialog")),
 }));
+vi.mock("./view-life", () => ({ noticeRestart: step("restart notice"), reportShown: vi.fn() }));
 vi.mock("./bridge", () => ({
   onDragDrop: vi.fn(() => {
     log.push("subscribe drop");
@@ -61,6 +62,7 @@ describe("page start-up", () => {
       "subscribe drop",
       "subscribe open-file",
       "ask initial_file",
+      "restart notice",
     ]);
     expect(document.documentElement.dataset.ready).toBe("true");
     answer.initialFile("/start/doc.md");

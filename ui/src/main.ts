@@ -9,6 +9,7 @@ import { attachGlobalKeys } from "./keys";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { openWithDialog } from "./viewer";
 import { traceMark } from "./trace";
+import { noticeRestart } from "./view-life";
 
 const steps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
@@ -22,6 +23,7 @@ const steps: Array<[string, () => void]> = [
   ["drop report", subscribeToDrops],
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],
+  ["restart notice", () => noticeRestart()],
 ];
 
 // One faulty wiring step must not leave the page unable to open documents.

@@ -12,6 +12,7 @@ vi.mock("./bridge", () => ({
     return titles.answer();
   },
 }));
+vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
 // Stands in for the renderer: fills and shows the content as the real one does, and throws
 // for a document whose text is "THROW".
 vi.mock("./render", () => ({
@@ -227,10 +228,29 @@ describe("openWithDialog", () => {
   it("offers the Markdown filter first and All files second", async () => {
     bridge.openDialog.mockResolvedValue(null);
     await viewer.openWithDialog();
-    expect(bridge.openDialog).toHaveBeenCalledWith([
-      { name: "Markdown", extensions: ["md", "markdown", "mdown", "mkd", "txt"] },
-      { name: "All files", extensions: ["*"] },
-    ]);
+    expect(bridge.openDialog).toHaveBeenCalledWith(
+      [
+        { name: "Markdown", extensions: ["md", "markdown", "mdown", "mkd", "txt"] },
+        { name: "All files", extensions: ["*"] },
+      ],
+      null,
+    );
+  });
+
+  it("tells the host each document shown, and nothing for a failed open", async () => {
+    const life = await import("./view-life");
+    hostFiles({ "/data/notes/a.md": { text: "first" }, "/data/notes/bad.md": { error: "Permission denied (os error 13)" } });
+    await viewer.openDocument("/data/notes/a.md");
+    await viewer.openDocument("/data/notes/bad.md");
+    expect(vi.mocked(life.reportShown).mock.calls).toEqual([["/data/notes/a.md"]]);
+  });
+
+  it("starts in the current document's folder once one is shown", async () => {
+    hostFiles({ "/data/notes/a.md": { text: "first" } });
+    await viewer.openDocument("/data/notes/a.md");
+    bridge.openDialog.mockResolvedValue(null);
+    await viewer.openWithDialog();
+    expect(bridge.openDialog.mock.calls[0][1]).toBe("/data/notes");
   });
 
   it.each([

@@ -4,10 +4,11 @@
  * completes renders, so the one that finishes last is what the page shows.
  */
 import { invoke, openDialog, setWindowTitle } from "./bridge";
-import { fileNameOf } from "./paths";
+import { directoryOf, fileNameOf } from "./paths";
 import { renderDocument } from "./render";
-import { markdownExtensions, setCurrentPath } from "./state";
+import { currentPath, markdownExtensions, setCurrentPath } from "./state";
 import { traceMark } from "./trace";
+import { reportShown } from "./view-life";
 
 const PRODUCT_NAME = "Orvelle";
 
@@ -61,16 +62,23 @@ export async function openDocument(path: string): Promise<void> {
   }
   traceMark("document-rendered");
   showDocumentName(path);
+  reportShown(path);
 }
 
-/** Asks for one file with the native open dialog and opens it; cancel and failure do nothing. */
+/**
+ * Asks for one file with the native open dialog, starting in the current document's folder,
+ * and opens it; cancel and failure do nothing.
+ */
 export async function openWithDialog(): Promise<void> {
   let path: string | null;
   try {
-    path = await openDialog([
-      { name: "Markdown", extensions: [...markdownExtensions] },
-      { name: "All files", extensions: ["*"] },
-    ]);
+    path = await openDialog(
+      [
+        { name: "Markdown", extensions: [...markdownExtensions] },
+        { name: "All files", extensions: ["*"] },
+      ],
+      currentPath === null ? null : directoryOf(currentPath),
+    );
   } catch {
     return;
   }
