@@ -228,13 +228,27 @@ constexpr std::array commands{
     Command{"open_url", open_url},           Command{"document_shown", document_shown},
 };
 
+// A fresh load of the page, as a later run of the viewer would make. The page can never
+// reload itself (the navigation guard refuses it), so tests of what survives a run ask for it.
+void reload_page(Dispatcher& dispatcher, const Request& request, Reply reply) {
+  Result<json> args = named_args(request);
+  if (!args.ok()) return reply(Response::error(args.error()));
+  reply(Response::json(nullptr));
+  dispatcher.shell().reload_page();
+}
+
 // Only while tracing does the page get this command; otherwise it is unknown like any other.
 constexpr Command trace_command{"trace_mark", trace_mark};
+// Only under automation; otherwise unknown.
+constexpr Command automation_command{"reload_page", reload_page};
 
 }  // namespace
 
-Dispatcher::Dispatcher(Pending& pending, Shell& shell, std::string website_base)
-    : pending_(pending), shell_(shell), website_base_(std::move(website_base)) {}
+Dispatcher::Dispatcher(Pending& pending, Shell& shell, std::string website_base, bool automation)
+    : pending_(pending),
+      shell_(shell),
+      website_base_(std::move(website_base)),
+      automation_(automation) {}
 
 void Dispatcher::handle(const Request& request, Reply reply) {
   for (const Command& command : commands) {
@@ -242,6 +256,9 @@ void Dispatcher::handle(const Request& request, Reply reply) {
   }
   if (trace::enabled() && request.command == trace_command.name) {
     return trace_command.run(*this, request, std::move(reply));
+  }
+  if (automation_ && request.command == automation_command.name) {
+    return automation_command.run(*this, request, std::move(reply));
   }
   reply(Response::error("unknown command " + request.command));
 }

@@ -11,7 +11,8 @@ namespace orvelle::bridge {
 
 class Dispatcher {
  public:
-  Dispatcher(Pending& pending, Shell& shell, std::string website_base);
+  // `automation`: the end-to-end tests drive the app, and the page may ask for a fresh load.
+  Dispatcher(Pending& pending, Shell& shell, std::string website_base, bool automation = false);
 
   // Runs the named command; `reply` is called exactly once, possibly later (dialogs).
   void handle(const Request& request, Reply reply);
@@ -24,6 +25,7 @@ class Dispatcher {
   Pending& pending_;
   Shell& shell_;
   std::string website_base_;
+  bool automation_;
 };
 
 }  // namespace orvelle::bridge

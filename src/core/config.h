@@ -11,6 +11,9 @@ namespace orvelle::config {
 inline constexpr std::string_view product_name = "Orvelle";
 inline constexpr std::string_view version = "0.3.0";
 inline constexpr std::string_view app_id = "app.orvelle.Orvelle";
+// The window's WM_CLASS, whatever name the binary was started under; the desktop file's
+// StartupWMClass names it so docks match the window to its launcher.
+inline constexpr std::string_view program_name = "orvelle";
 
 inline constexpr std::string_view window_label = "main";
 inline constexpr std::string_view window_title = "Orvelle";

@@ -14,9 +14,13 @@ std::string direct_host(std::string_view website_base) {
 }
 
 std::string cors_pattern(std::string_view website_base) {
-  std::string_view base = website_base;
-  while (base.ends_with('/')) base.remove_suffix(1);
-  return std::string(base) + "/*";
+  const std::size_t scheme_end = website_base.find("://");
+  if (scheme_end == std::string_view::npos) return {};
+  std::string host = direct_host(website_base);
+  // WebKit's URL patterns name no port: a pattern with one never matches.
+  const std::size_t port = host.rfind(':');
+  if (port != std::string::npos && host.find(']', port) == std::string::npos) host.resize(port);
+  return std::string(website_base.substr(0, scheme_end)) + "://" + host + "/*";
 }
 
 }  // namespace orvelle::network_policy

@@ -15,7 +15,9 @@ inline constexpr std::string_view dead_proxy = "http://127.0.0.1:9";
 // Empty when the base URL has no host.
 std::string direct_host(std::string_view website_base);
 
-// The pattern that lets the page read the website's answers without CORS headers.
+// The pattern that lets the page read the website's answers without CORS headers: the
+// website's scheme and host (WebKit's patterns cannot name a port; the proxy exception and the
+// page's content security policy still hold the port). Empty without a host.
 std::string cors_pattern(std::string_view website_base);
 
 }  // namespace orvelle::network_policy

@@ -39,6 +39,8 @@ class Shell {
   // The page shows `path` ("" for no document): the window can be shown without a flash of
   // the empty page, and a restarted page knows what to reopen.
   virtual void document_shown(const std::string& path) = 0;
+  // Loads the page afresh (automation only: the page never reloads itself otherwise).
+  virtual void reload_page() = 0;
   // Sends an event to the page, members in the order given; a failure to deliver is ignored.
   virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 };

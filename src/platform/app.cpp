@@ -45,7 +45,7 @@ struct App {
         pending(args.path),
         page(pending),
         shell(main, page, canned_dialogs(args.automation)),
-        dispatcher(pending, shell, std::string(config::website_base_url)) {}
+        dispatcher(pending, shell, std::string(config::website_base_url), args.automation) {}
 
   StartupArgs args;
   bool has_gpu;
@@ -144,6 +144,7 @@ int run_application(int argc, char** argv) {
   App app(parse_startup_args(std::vector<std::string>(argv, argv + argc), cwd.get()),
           gpu_available());
   choose_gtk_renderer(app.has_gpu);
+  g_set_prgname(std::string(config::program_name).c_str());
 
   app.application = adopt(gtk_application_new(std::string(config::app_id).c_str(),
                                               G_APPLICATION_HANDLES_OPEN));

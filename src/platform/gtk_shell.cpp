@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "events.h"
 #include "gobject_ptr.h"
+#include "web_view.h"
 #include "window.h"
 
 namespace orvelle::platform {
@@ -58,6 +59,16 @@ std::optional<std::string> GtkShell::start_pdf_export(const std::string& path) {
 void GtkShell::document_shown(const std::string& path) {
   page_.document_shown(path);
   show_main_window(window_);
+}
+
+void GtkShell::reload_page() {
+  // After the answer has gone out: the page that asked is replaced.
+  g_idle_add_once(
+      [](gpointer data) {
+        auto& window = *static_cast<MainWindowRefs*>(data);
+        if (window.view) load_app_page(window.view, page_address(false));
+      },
+      &window_);
 }
 
 void GtkShell::drop_files(const std::vector<std::string>& paths) {

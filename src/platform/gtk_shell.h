@@ -24,6 +24,7 @@ class GtkShell : public Shell {
   std::optional<std::string> launch_url(const std::string& url) override;
   std::optional<std::string> start_pdf_export(const std::string& path) override;
   void document_shown(const std::string& path) override;
+  void reload_page() override;
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
 
   // Files dropped on the window: to the page, or kept for the next one while none listens.

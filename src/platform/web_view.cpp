@@ -96,6 +96,7 @@ gboolean on_context_menu(WebKitWebView*, WebKitContextMenu* menu, WebKitHitTestR
 // website is allowed to answer it without sending CORS headers of its own.
 void allow_website_answers(WebKitWebView* view) {
   const std::string pattern = network_policy::cors_pattern(config::website_base_url);
+  if (pattern.empty()) return;
   const char* allowlist[] = {pattern.c_str(), nullptr};
   webkit_web_view_set_cors_allowlist(view, allowlist);
 }

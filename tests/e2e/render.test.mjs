@@ -55,14 +55,6 @@ async function click(app, selector) {
   await app.clickElement(selector);
 }
 
-async function reloadPage(app) {
-  await app.execute(() => {
-    window.__e2eEarlierLoad = true;
-    location.reload();
-  });
-  await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
-}
-
 const LIGHT_BG = "rgb(255, 255, 255)";
 const DARK_BG = "rgb(13, 17, 23)";
 
@@ -249,7 +241,7 @@ describe("themes", () => {
       { dataTheme: "dark", label: "Theme: dark", stored: "dark", background: DARK_BG },
     ]);
 
-    await reloadPage(app);
+    await app.loadPageAgain();
     assert.deepEqual(await themeState(app), {
       dataTheme: "dark", label: "Theme: dark", stored: "dark", background: DARK_BG,
     });

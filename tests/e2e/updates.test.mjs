@@ -1,7 +1,8 @@
 // The About dialog and the update notifier in the real app, against a stand-in website on
 // 127.0.0.1 (the test build's website base URL). Under automation the web view's storage lives
-// only as long as the process, so "later runs" are page reloads here: each load runs its own
-// start-up check with the settings of the one before.
+// only as long as the process, so "later runs" are fresh loads of the page here (asked of the
+// host: the page cannot reload itself): each load runs its own start-up check with the
+// settings of the one before.
 import { after, before, beforeEach, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { start } from "./lib/app.mjs";
@@ -39,14 +40,6 @@ async function launch(t, options) {
 }
 
 /** Loads the page again, as a new run of the viewer would, and waits until it is ready. */
-async function reloadPage(app) {
-  await app.execute(() => {
-    window.__e2eEarlierLoad = true;
-    location.reload();
-  });
-  await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
-}
-
 /** Waits until the page's own start-up timer has fired and whatever it started has run. */
 async function pastStartupCheck(app) {
   // The page set its 4000 ms timer before it declared itself ready, so a timer of the same
@@ -158,6 +151,15 @@ describe("start-up check", () => {
     assert.equal((await barState(app)).shown, true);
   });
 
+  // The website is a plain static site: it sends no CORS headers, and need not.
+  it("works against a website that sends no CORS headers", async (t) => {
+    serve({ ...latest({ version: "0.4.0", notes: "Static." }), cors: false });
+    const app = await launch(t);
+    await waitForBar(app, "Orvelle 0.4.0 is available. Static.");
+    await openAbout(app);
+    await checkNow(app, "Version 0.4.0 is available. Download");
+  });
+
   it("stays silent for the current version", async (t) => {
     serve(latest({ version: "0.3.0" }));
     const app = await launch(t);
@@ -173,7 +175,7 @@ describe("start-up check", () => {
     await click(app, "#update-later");
     await app.waitInPage(() => document.getElementById("update-bar").hidden);
 
-    await reloadPage(app);
+    await app.loadPageAgain();
     await manifestsReceived(app, 1);
     assert.equal((await barState(app)).shown, false, "the dismissed version is announced again");
     assert.equal(manifestRequests(), 2);
@@ -184,7 +186,7 @@ describe("start-up check", () => {
     await waitForBar(app, "Orvelle 0.4.0 is available.");
 
     serve(latest({ version: "0.4.1" }));
-    await reloadPage(app);
+    await app.loadPageAgain();
     await waitForBar(app, "Orvelle 0.4.1 is available.");
   });
 
@@ -197,7 +199,7 @@ describe("start-up check", () => {
     await click(app, "#auto-updates");
     await app.waitInPage(() => localStorage.getItem("updates.auto") === "off");
 
-    await reloadPage(app);
+    await app.loadPageAgain();
     const connectionsBefore = site.connections;
     const requestsBefore = manifestRequests();
     await pastStartupCheck(app);

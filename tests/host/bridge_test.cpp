@@ -53,6 +53,17 @@ TEST_F(BridgeTest, TraceMarkIsUnknownUnlessTracing) {
   expect_error(named("trace_mark", {{"name", "page-ready"}}), "unknown command trace_mark");
 }
 
+// A fresh load of the page exists only for the end-to-end tests, never for a normal run.
+TEST_F(BridgeTest, ReloadPageIsUnknownUnlessUnderAutomation) {
+  expect_error(named("reload_page"), "unknown command reload_page");
+  Dispatcher automated{pending, shell, "https://orvelle.app", true};
+  std::vector<Response> answers;
+  automated.handle(named("reload_page"), [&](Response r) { answers.push_back(std::move(r)); });
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].status, 200);
+  EXPECT_EQ(shell.reloads, 1);
+}
+
 TEST_F(BridgeTest, BridgeErrorsForUnknownCommandsAndBadArguments) {
   expect_error(named("print", {{"path", "/tmp/x.pdf"}}), "unknown command print");
   expect_error(named("READ_MARKDOWN", {{"path", "/x"}}), "unknown command READ_MARKDOWN");

@@ -30,6 +30,7 @@ struct FakeShell : Shell {
   std::vector<std::string> pdf_exports;
   std::optional<std::string> pdf_failure;
   std::vector<std::string> shown;
+  int reloads = 0;
 
   void show_open_dialog(std::string folder, std::vector<DialogFilter> filters,
                         DialogAnswer answer) override {
@@ -49,6 +50,7 @@ struct FakeShell : Shell {
     return pdf_failure;
   }
   void document_shown(const std::string& path) override { shown.push_back(path); }
+  void reload_page() override { ++reloads; }
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     events.push_back({std::string(event), payload});
   }

@@ -21,9 +21,16 @@ TEST(DirectHost, IsTheWebsitesAuthorityWithItsPort) {
   for (const auto& [base, host] : table) EXPECT_EQ(direct_host(base), host) << base;
 }
 
-TEST(CorsPattern, CoversEveryPathOfTheWebsiteOnly) {
-  EXPECT_EQ(cors_pattern("https://orvelle.app"), "https://orvelle.app/*");
-  EXPECT_EQ(cors_pattern("http://127.0.0.1:47321/"), "http://127.0.0.1:47321/*");
+TEST(CorsPattern, NamesTheWebsitesSchemeAndHostWithoutThePort) {
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"https://orvelle.app", "https://orvelle.app/*"},
+      {"http://127.0.0.1:47321/", "http://127.0.0.1/*"},
+      {"https://orvelle.app/downloads", "https://orvelle.app/*"},
+      {"http://[::1]:8080", "http://[::1]/*"},
+      {"http://[::1]", "http://[::1]/*"},
+      {"orvelle.app", ""},
+  };
+  for (const auto& [base, pattern] : table) EXPECT_EQ(cors_pattern(base), pattern) << base;
 }
 
 }  // namespace

@@ -50,6 +50,26 @@ function runsBinary(pid, wanted) {
   }
 }
 
+/** Every process below `pid`. */
+function descendantsOf(pid) {
+  const found = [];
+  const queue = childrenOf(pid);
+  while (queue.length) {
+    const child = queue.shift();
+    found.push(child);
+    queue.push(...childrenOf(child));
+  }
+  return found;
+}
+
+function commandName(pid) {
+  try {
+    return readFileSync(`/proc/${pid}/comm`, "utf8").trim();
+  } catch {
+    return "";
+  }
+}
+
 function findAppPid(driverPid) {
   const wanted = realpathSync(binary);
   const queue = childrenOf(driverPid);
@@ -283,6 +303,42 @@ class App {
   /** Addresses the app handed to the (stand-in) default browser. */
   browserOpened() {
     return this.profile.browserOpened();
+  }
+
+  /** The viewer's web processes (the name is cut to 15 characters in /proc). */
+  webProcesses() {
+    return descendantsOf(this.pid).filter((pid) => commandName(pid).startsWith("WebKitWebProc"));
+  }
+
+  /** Kills the web process as a crash or the out-of-memory killer would; answers its pid. */
+  async killWebProcess() {
+    const pids = await this.waitFor(() => (this.webProcesses().length ? this.webProcesses() : null), {
+      message: "a web process",
+    });
+    for (const pid of pids) process.kill(pid, "SIGKILL");
+    await Promise.all(pids.map((pid) => waitForExit(pid, 5_000)));
+    return pids;
+  }
+
+  /**
+   * Loads the page afresh, as a later run of the viewer would. The page can never reload itself
+   * (the navigation guard refuses it), so it asks the host, which offers this under automation
+   * only. Waits until the new page is ready.
+   */
+  async loadPageAgain() {
+    await this.execute(() => {
+      window.__e2eEarlierLoad = true;
+      void fetch("orvelle://localhost/__ipc/reload_page", {
+        method: "POST",
+        headers: { "content-type": "application/json" },
+        body: "{}",
+      });
+    });
+    await this.waitFor(
+      () =>
+        this.execute(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true"),
+      { timeout: 20_000, message: "the page loaded again" },
+    );
   }
 
   /** Ends the session and the driver, and makes sure the viewer process is gone. */

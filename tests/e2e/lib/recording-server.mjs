@@ -3,8 +3,9 @@
 import http from "node:http";
 
 /**
- * Starts the server. `routes` maps a request path to {status, type, body}; anything else
- * answers 404. The answer's `connections` counts TCP connections (a TLS attempt counts too)
+ * Starts the server. `routes` maps a request path to {status, type, body, cors}; anything else
+ * answers 404. A route with `cors: false` answers without Access-Control-Allow-Origin, as a
+ * plain static site does. The answer's `connections` counts TCP connections (a TLS attempt counts too)
  * and `requests` lists "METHOD /path" lines in order.
  */
 export async function startRecordingServer({ port = 0, routes = {} } = {}) {
@@ -17,12 +18,9 @@ export async function startRecordingServer({ port = 0, routes = {} } = {}) {
       response.writeHead(404, { "content-type": "text/plain" }).end("not found");
       return;
     }
-    response
-      .writeHead(route.status ?? 200, {
-        "content-type": route.type ?? "application/json",
-        "access-control-allow-origin": "*",
-      })
-      .end(route.body ?? "");
+    const headers = { "content-type": route.type ?? "application/json" };
+    if (route.cors !== false) headers["access-control-allow-origin"] = "*";
+    response.writeHead(route.status ?? 200, headers).end(route.body ?? "");
   });
   server.on("connection", () => {
     connections += 1;
