@@ -72,13 +72,7 @@ function commandName(pid) {
 
 function findAppPid(driverPid) {
   const wanted = realpathSync(binary);
-  const queue = childrenOf(driverPid);
-  while (queue.length) {
-    const pid = queue.shift();
-    if (runsBinary(pid, wanted)) return pid;
-    queue.push(...childrenOf(pid));
-  }
-  return undefined;
+  return descendantsOf(driverPid).find((pid) => runsBinary(pid, wanted));
 }
 
 function sanitisedEnv(extra) {
@@ -237,10 +231,10 @@ class App {
     return { x: offset.x + centre.x, y: offset.y + centre.y };
   }
 
-  /** A real click on the centre of the first element matching a selector. */
-  async clickElement(selector) {
+  /** A real click (`button` 1 left, 2 middle, 3 right) on the centre of the first element matching a selector. */
+  async clickElement(selector, button = 1) {
     const point = await this.screenPointOf(selector);
-    await input.clickAt(point.x, point.y);
+    await input.clickAt(point.x, point.y, button);
   }
 
   /** A real click on the first element matching a selector whose text is exactly `text`. */

@@ -50,8 +50,9 @@ export async function pointerAt(x, y) {
   await xdotool("mousemove", "--sync", Math.round(x), Math.round(y));
 }
 
-export async function clickAt(x, y) {
-  await xdotool("mousemove", "--sync", Math.round(x), Math.round(y), "click", "1");
+/** A click with `button` (1 left, 2 middle, 3 right). */
+export async function clickAt(x, y, button = 1) {
+  await xdotool("mousemove", "--sync", Math.round(x), Math.round(y), "click", String(button));
 }
 
 /** Gives the window the keyboard focus; there is no window manager to do it. */
