@@ -13,8 +13,21 @@ namespace orvelle::platform {
 
 namespace {
 
-// The longest the window waits for the page's first document before it shows anyway.
+// The longest the window waits for the page's first document once the page has loaded, so a
+// slow read never keeps it hidden; and the longest it waits for the page at all.
 constexpr guint first_show_bound_ms = 1500;
+constexpr guint page_load_bound_ms = 8000;
+
+gboolean show_when_due(gpointer refs) {
+  show_main_window(*static_cast<MainWindowRefs*>(refs));
+  return G_SOURCE_REMOVE;
+}
+
+void on_page_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer refs) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_page_loaded), refs);
+  g_timeout_add(first_show_bound_ms, show_when_due, refs);
+}
 
 void on_first_map(GtkWidget* window, gpointer) {
   trace::mark("window-shown");
@@ -64,11 +77,9 @@ void create_main_window(GtkApplication* app, WebKitWebView* view, GtkShell& shel
 
   // While tracing, the page learns it from its address and reports its own milestones.
   if (trace::enabled()) g_signal_connect(window, "map", G_CALLBACK(on_first_map), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_page_loaded), &refs);
+  g_timeout_add(page_load_bound_ms, show_when_due, &refs);
   load_app_page(view, page_address(false));
-  g_timeout_add(first_show_bound_ms, +[](gpointer data) -> gboolean {
-    show_main_window(*static_cast<MainWindowRefs*>(data));
-    return G_SOURCE_REMOVE;
-  }, &refs);
 }
 
 }  // namespace orvelle::platform

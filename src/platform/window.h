@@ -15,7 +15,8 @@ class GtkShell;
 
 // Creates the window around `view`, starts loading the page and fills `refs`, which are
 // cleared when the window goes away. The window is shown by show_main_window, or at the
-// latest after a short bound, so a slow read never keeps it hidden.
+// latest 1.5 s after the page has loaded (8 s if it never does), so a slow read never keeps
+// it hidden.
 void create_main_window(GtkApplication* app, WebKitWebView* view, GtkShell& shell,
                         PageLink& page, MainWindowRefs& refs);
 

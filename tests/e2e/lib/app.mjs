@@ -70,6 +70,11 @@ function commandName(pid) {
   }
 }
 
+/** The web processes of a viewer process (the name is cut to 15 characters in /proc). */
+export function webProcessesOf(pid) {
+  return descendantsOf(pid).filter((child) => commandName(child).startsWith("WebKitWebProc"));
+}
+
 function findAppPid(driverPid) {
   const wanted = realpathSync(binary);
   return descendantsOf(driverPid).find((pid) => runsBinary(pid, wanted));
@@ -297,21 +302,6 @@ class App {
   /** Addresses the app handed to the (stand-in) default browser. */
   browserOpened() {
     return this.profile.browserOpened();
-  }
-
-  /** The viewer's web processes (the name is cut to 15 characters in /proc). */
-  webProcesses() {
-    return descendantsOf(this.pid).filter((pid) => commandName(pid).startsWith("WebKitWebProc"));
-  }
-
-  /** Kills the web process as a crash or the out-of-memory killer would; answers its pid. */
-  async killWebProcess() {
-    const pids = await this.waitFor(() => (this.webProcesses().length ? this.webProcesses() : null), {
-      message: "a web process",
-    });
-    for (const pid of pids) process.kill(pid, "SIGKILL");
-    await Promise.all(pids.map((pid) => waitForExit(pid, 5_000)));
-    return pids;
   }
 
   /**
