@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "file_url.h"
 #include "utf8.h"
 
 namespace orvelle {
@@ -31,7 +32,8 @@ std::vector<std::string> forwarded_arguments(const StartupArgs& args) {
   std::vector<std::string> forwarded;
   if (!args.path || args.path->empty()) return forwarded;
   for (const std::string& argument : args.arguments) {
-    if (!argument.empty()) forwarded.push_back(argument);
+    // GIO would forget the host of such a URL and open the local file of the same path.
+    if (!argument.empty() && !file_url::names_other_host(argument)) forwarded.push_back(argument);
   }
   return forwarded;
 }

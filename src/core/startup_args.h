@@ -25,8 +25,8 @@ struct StartupArgs {
 StartupArgs parse_startup_args(const std::vector<std::string>& argv, std::string_view cwd);
 
 // What a second launch hands to the running instance, by the first launch's rule: nothing when
-// the first argument is an option or empty; otherwise every argument that names something (the running
-// instance opens the first that converts, as for any open request).
+// the first argument is an option or empty; otherwise every argument that names something on
+// this computer (the running instance opens the first that converts, as for any open request).
 std::vector<std::string> forwarded_arguments(const StartupArgs& args);
 
 // `path` joined to `cwd` unless it is already absolute, with "." and ".." segments resolved

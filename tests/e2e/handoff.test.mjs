@@ -4,8 +4,9 @@ import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { start } from "./lib/app.mjs";
 import { fixture } from "./lib/paths.mjs";
+import { run } from "./lib/processes.mjs";
 import { startRecordingServer } from "./lib/recording-server.mjs";
-import { waitForDocument, waitForNotice } from "./lib/viewer.mjs";
+import { settle, viewerState, waitForDocument, waitForNotice } from "./lib/viewer.mjs";
 
 const first = fixture("viewer", "first.md");
 const second = fixture("viewer", "second.md");
@@ -43,6 +44,40 @@ describe("a second launch while running", () => {
     const state = await waitForDocument(app, "bravo-4410");
     assert.equal(state.fileTooltip, second);
     assert.equal(trap.connections, 0);
+  });
+
+  // One rule for both launches: a first argument that is an option (or empty) names nothing.
+  for (const args of [["-x", second], ["", second]]) {
+    it(`hands nothing over for ${JSON.stringify(args)}, as a first launch would open nothing`, async (t) => {
+      const app = await start({ args: [first] });
+      t.after(() => app.stop());
+      await waitForDocument(app, "alpha-7731");
+      const launch = await app.launchAgain(args);
+      assert.equal(launch.code, 0, launch.output);
+      await settle(app);
+      const state = await viewerState(app);
+      assert.equal(state.fileTooltip, first);
+      assert.ok(state.content.includes("alpha-7731"));
+    });
+  }
+
+  it("passes over file URLs naming another computer, from the command line and from the desktop", async (t) => {
+    const app = await start({ args: [first] });
+    t.after(() => app.stop());
+    await waitForDocument(app, "alpha-7731");
+    // GIO alone would open the local file of the same path.
+    const launch = await app.launchAgain([`file://elsewhere${second}`]);
+    assert.equal(launch.code, 0, launch.output);
+    await settle(app);
+    assert.equal((await viewerState(app)).fileTooltip, first);
+
+    const localUrl = `file://${readMe.split("/").map(encodeURIComponent).join("/")}`;
+    await run("gdbus", [
+      "call", "--session", "--dest", "app.orvelle.Orvelle", "--object-path", "/app/orvelle/Orvelle",
+      "--method", "org.freedesktop.Application.Open", `['file://elsewhere${second}', '${localUrl}']`, "{}",
+    ]);
+    const state = await waitForDocument(app, "charlie-9025");
+    assert.equal(state.fileTooltip, readMe);
   });
 
   it("hands over a missing file, which fails to open on the page", async (t) => {

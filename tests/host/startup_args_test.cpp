@@ -59,6 +59,7 @@ TEST(StartupArgs, ASecondLaunchForwardsByTheFirstLaunchsRule) {
       {{"orvelle", "a.md", "-x"}, {"a.md", "-x"}},
       {{"orvelle", "https://x.org/p.md", "b.md"}, {"https://x.org/p.md", "b.md"}},
       {{"orvelle", "", "b.md"}, {}},
+      {{"orvelle", "file://server/a.md", "b.md"}, {"b.md"}},
   };
   for (const auto& [argv, forwarded] : table) {
     EXPECT_EQ(forwarded_arguments(parse_startup_args(argv, "/w")), forwarded) << argv.back();
