@@ -4,6 +4,7 @@
 
 #include "gobject_ptr.h"
 #include "pdf_export.h"
+#include "replacement_file.h"
 
 namespace orvelle::platform {
 namespace {
@@ -11,11 +12,14 @@ namespace {
 constexpr double margin_points = 42.0;
 
 // One export in flight. The operation keeps itself alive through `operation` until WebKit
-// reports that it finished, so exactly one "pdf-done" follows every accepted export.
+// reports that it finished. The PDF is printed to a temporary file beside the target and
+// renamed over it only when the job succeeded, so a failed export leaves an old file whole.
 struct PrintJob {
   std::string path;
   Shell* events = nullptr;
-  bool failed = false;
+  files::ReplacementFile output;
+  std::optional<std::string> failure;  // the platform's reason, when the job failed
+  bool reported = false;
   GObjectPtr<WebKitPrintOperation> operation;
 };
 
@@ -24,18 +28,35 @@ void emit_pdf_done(Shell& events, const std::string& path,
   events.emit(pdf::done_event, pdf::done_payload(path, reason));
 }
 
-void on_failed(WebKitPrintOperation*, GError*, gpointer data) {
-  static_cast<PrintJob*>(data)->failed = true;
+void on_failed(WebKitPrintOperation*, GError* error, gpointer data) {
+  auto* job = static_cast<PrintJob*>(data);
+  if (!job->failure) job->failure = error != nullptr ? error->message : "";
 }
 
-void on_finished(WebKitPrintOperation*, gpointer data) {
+std::optional<std::string> outcome(PrintJob& job) {
+  if (job.failure) return pdf::not_written_because(*job.failure);
+  Result<Done> committed = job.output.commit();
+  if (!committed.ok()) return pdf::not_written_because(committed.error());
+  const std::optional<std::string_view> reason = pdf::completion_reason(true, job.output.target());
+  return reason ? std::optional<std::string>(*reason) : std::nullopt;
+}
+
+// WebKit may report "finished" more than once for a job (an empty page does); the page
+// hears about each export exactly once.
+void on_finished(WebKitPrintOperation* operation, gpointer data) {
   auto* job = static_cast<PrintJob*>(data);
-  emit_pdf_done(*job->events, job->path, pdf::completion_reason(!job->failed, job->path));
-  // Signal emission holds its own reference, so the operation may let go of itself here.
+  if (job->reported) return;
+  job->reported = true;
+  const std::optional<std::string> reason = outcome(*job);
+  emit_pdf_done(*job->events, job->path, reason);
+  g_signal_handlers_disconnect_matched(operation, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr,
+                                       job);
+  // Signal emission holds its own reference, so the operation (and with it the job) may go
+  // once this handler returns.
   job->operation.reset();
 }
 
-void delete_job(gpointer data, GClosure*) { delete static_cast<PrintJob*>(data); }
+void delete_job(gpointer data) { delete static_cast<PrintJob*>(data); }
 
 // GTK's file printer, under the name its backend gives it in the user's language.
 const char* file_printer_name() { return g_dgettext("gtk40", "Print to File"); }
@@ -100,16 +121,25 @@ void PdfPrinter::print_to_pdf(const std::string& path) {
   GCharPtr uri(g_filename_to_uri(path.c_str(), nullptr, nullptr));
   if (!uri) return emit_pdf_done(events_, path, pdf::not_written);
 
+  Result<files::ReplacementFile> created = files::ReplacementFile::create(path);
+  if (!created.ok()) return emit_pdf_done(events_, path, pdf::not_written_because(created.error()));
+  files::ReplacementFile output = std::move(created).value();
+  // The print backend opens the file by its name and writes it itself.
+  output.close_descriptor();
+  GCharPtr output_uri(g_filename_to_uri(output.temp_path().c_str(), nullptr, nullptr));
+  if (!output_uri) return emit_pdf_done(events_, path, pdf::not_written);
+
   auto setup = page_setup();
-  auto settings = print_settings(uri.get(), setup.get());
-  auto* job = new PrintJob{path, &events_, false,
+  auto settings = print_settings(output_uri.get(), setup.get());
+  auto* job = new PrintJob{path, &events_, std::move(output), std::nullopt, false,
                            adopt(webkit_print_operation_new(window_.view))};
   WebKitPrintOperation* operation = job->operation.get();
   webkit_print_operation_set_page_setup(operation, setup.get());
   webkit_print_operation_set_print_settings(operation, settings.get());
   g_signal_connect(operation, "failed", G_CALLBACK(on_failed), job);
-  g_signal_connect_data(operation, "finished", G_CALLBACK(on_finished), job, delete_job,
-                        GConnectFlags{});
+  // The job lives as long as the operation: freed when the operation lets go of it.
+  g_object_set_data_full(G_OBJECT(operation), "orvelle-print-job", job, delete_job);
+  g_signal_connect(operation, "finished", G_CALLBACK(on_finished), job);
   webkit_print_operation_print(operation);
 }
 

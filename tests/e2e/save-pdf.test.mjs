@@ -48,7 +48,10 @@ describe("Save as PDF", () => {
   it("reports a target in a missing folder and stays usable", async (t) => {
     const { app, folder } = await launch(t);
     const notice = await savePdfAs(app, path.join(folder, "no such folder", "out.pdf"));
-    assert.deepEqual(notice, { text: "Could not save: the PDF could not be written", isError: true });
+    assert.deepEqual(notice, {
+      text: "Could not save: the PDF could not be written: No such file or directory (os error 2)",
+      isError: true,
+    });
     assert.equal(existsSync(path.join(folder, "no such folder")), false);
     assert.equal(await app.execute(() => document.getElementById("save").disabled), false);
   });
