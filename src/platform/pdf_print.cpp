@@ -1,5 +1,7 @@
 #include "pdf_print.h"
 
+#include <cairo-pdf.h>
+
 #include <utility>
 
 #include "gobject_ptr.h"
@@ -19,6 +21,7 @@ struct PrintJob {
   Shell* events = nullptr;
   files::ReplacementFile output;
   std::optional<std::string> failure;  // the platform's reason, when the job failed
+  bool nothing_to_print = false;
   bool reported = false;
   GObjectPtr<WebKitPrintOperation> operation;
 };
@@ -28,13 +31,41 @@ void emit_pdf_done(Shell& events, const std::string& path,
   events.emit(pdf::done_event, pdf::done_payload(path, reason));
 }
 
+GObjectPtr<GtkPageSetup> page_setup();
+
 void on_failed(WebKitPrintOperation*, GError* error, gpointer data) {
   auto* job = static_cast<PrintJob*>(data);
-  if (!job->failure) job->failure = error != nullptr ? error->message : "";
+  // WebKit finds no page to print in a document without content (an empty file).
+  if (g_error_matches(error, WEBKIT_PRINT_ERROR, WEBKIT_PRINT_ERROR_INVALID_PAGE_RANGE)) {
+    job->nothing_to_print = true;
+  } else if (!job->failure) {
+    job->failure = error != nullptr ? error->message : "";
+  }
+}
+
+// What the user gets for a document without content: one blank page of their paper.
+std::optional<std::string> write_blank_page(const std::string& path) {
+  auto setup = page_setup();
+  cairo_surface_t* surface =
+      cairo_pdf_surface_create(path.c_str(), gtk_page_setup_get_paper_width(setup.get(), GTK_UNIT_POINTS),
+                               gtk_page_setup_get_paper_height(setup.get(), GTK_UNIT_POINTS));
+  cairo_t* page = cairo_create(surface);
+  cairo_show_page(page);
+  cairo_destroy(page);
+  cairo_surface_finish(surface);
+  const cairo_status_t status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status == CAIRO_STATUS_SUCCESS) return std::nullopt;
+  return std::string(cairo_status_to_string(status));
 }
 
 std::optional<std::string> outcome(PrintJob& job) {
   if (job.failure) return pdf::not_written_because(*job.failure);
+  if (job.nothing_to_print) {
+    if (auto failure = write_blank_page(job.output.temp_path())) {
+      return pdf::not_written_because(*failure);
+    }
+  }
   Result<Done> committed = job.output.commit();
   if (!committed.ok()) return pdf::not_written_because(committed.error());
   const std::optional<std::string_view> reason = pdf::completion_reason(true, job.output.target());
@@ -131,7 +162,7 @@ void PdfPrinter::print_to_pdf(const std::string& path) {
 
   auto setup = page_setup();
   auto settings = print_settings(output_uri.get(), setup.get());
-  auto* job = new PrintJob{path, &events_, std::move(output), std::nullopt, false,
+  auto* job = new PrintJob{path, &events_, std::move(output), std::nullopt, false, false,
                            adopt(webkit_print_operation_new(window_.view))};
   WebKitPrintOperation* operation = job->operation.get();
   webkit_print_operation_set_page_setup(operation, setup.get());
