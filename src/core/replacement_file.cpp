@@ -66,6 +66,8 @@ Result<ReplacementFile> ReplacementFile::create(const std::string& path) {
   if (!target) return os_failure(ELOOP);
   struct stat old {};
   const bool replaces = ::stat(target->c_str(), &old) == 0;
+  // Renaming needs only the folder's permission: a file the user may not write stays as it is.
+  if (replaces && ::access(target->c_str(), W_OK) != 0) return os_failure(errno);
 
   const std::string folder = folder_of(*target);
   for (int attempt = 0; attempt < 100; ++attempt) {

@@ -57,6 +57,29 @@ TEST(WriteFile, KeepsPermissionsAndWritesThroughLinks) {
       << "no temporary file is left behind";
 }
 
+// Run as an ordinary user (root may write anything): a file without write permission in a
+// folder open to all must not be replaced by a rename.
+TEST(WriteFile, AFileTheUserMayNotWriteStaysAsItIs) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t nobody = 65534;
+  TempDir dir;
+  dir.write("locked.md", old_bytes);
+  ASSERT_EQ(::chmod(dir.path("").c_str(), 0777), 0);
+  ASSERT_EQ(::chown(dir.path("locked.md").c_str(), nobody, nobody), 0);
+  ASSERT_EQ(::chmod(dir.path("locked.md").c_str(), 0444), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+    const Result<Done> result = write_file(dir.path("locked.md"), "new");
+    ::_exit(!result.ok() && result.error() == "Permission denied (os error 13)" ? 42 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 42) << "status " << status;
+  EXPECT_EQ(dir.read("locked.md"), old_bytes);
+  EXPECT_EQ(names_in(dir.path("")), std::vector<std::string>{"locked.md"});
+}
+
 // A device is written in place: replacing /dev/null with a file would be a disaster.
 TEST(WriteFile, DevicesAreWrittenNotReplaced) {
   ASSERT_TRUE(write_file("/dev/null", "discarded").ok());
