@@ -34,7 +34,6 @@ function linkKinds(target) {
   ];
 }
 
-// The plain link comes last: a plain click on it opens its Markdown target in place.
 const targets = {
   "image-map area": "#mapped",
   "SVG a href": "#svg-a rect",
@@ -66,6 +65,13 @@ async function pickMenuEntry(entry) {
   // Straight to the menu: focusing the main window first would close it.
   for (let i = 0; i < entry; i++) await pressKey("Down");
   await pressKey("Return");
+}
+
+/** Shows a document, as an open request from the desktop would, unless it is shown already. */
+async function showDocument(app, file, marker) {
+  if (await app.execute((m) => document.getElementById("content").textContent.includes(m), marker)) return;
+  await app.execute((p) => window.__orvelleDispatch("open-file", p), file);
+  await waitForDocument(app, marker);
 }
 
 /** Marks the page in memory: a navigation or reload of the main frame forgets the mark. */
@@ -108,6 +114,8 @@ describe("the main frame never leaves the page", () => {
     for (const [kind, selector] of Object.entries(targets)) {
       if (!(await app.execute((s) => Boolean(document.querySelector(s)), selector))) continue; // the sanitiser took it
       for (const button of [MIDDLE, LEFT]) {
+        // A Markdown target opens in place (the page's own link handling): open the guard again.
+        await showDocument(app, path.join(dir, "guard.md"), "kilo-5150");
         await click(app, selector, button);
         await assertSamePage(app, `${button === LEFT ? "click" : "middle-click"} on the ${kind}`);
       }
