@@ -15,6 +15,8 @@ namespace orvelle::events {
 inline constexpr std::string_view open_file = "open-file";
 inline constexpr std::string_view drag_drop = "drag-drop";
 inline constexpr std::string_view file_changed = "file-changed";
+// The mouse's back (-1) or forward (+1) button.
+inline constexpr std::string_view history_step = "history-step";
 
 // A burst of changes to the watched document or its images; `exists` tells whether the
 // document itself is on disk now.

@@ -4,6 +4,7 @@
  * completes renders, so the one that finishes last is what the page shows.
  */
 import { invoke, openDialog, setWindowTitle } from "./bridge";
+import { documentReplacing, documentShown, type ShowRequest } from "./document-events";
 import { fileNameOf } from "./paths";
 import { renderDocument } from "./render";
 import { markdownExtensions, setCurrentPath } from "./state";
@@ -42,25 +43,34 @@ function showDocumentName(path: string): void {
   (element("save") as HTMLButtonElement).disabled = false;
 }
 
-/** Reads, renders and shows one document; a failure is reported on the page, never thrown. */
-export async function openDocument(path: string): Promise<void> {
+/**
+ * Reads, renders and shows one document; a failure is reported on the page, never thrown.
+ * Answers whether the document is shown; `how` tells the document's listeners why it is.
+ */
+export async function openDocument(
+  path: string,
+  how: ShowRequest = { reason: "open" },
+): Promise<boolean> {
   let text: string;
   try {
     text = await invoke<string>("read_markdown", { path });
   } catch (error) {
     showOpenFailure(error);
-    return;
+    return false;
   }
   // From here to the end nothing waits, so each open is complete in itself.
+  documentReplacing();
   setCurrentPath(path);
   try {
     renderDocument(text, path);
   } catch (error) {
     showOpenFailure(error);
-    return;
+    return false;
   }
   traceMark("document-rendered");
   showDocumentName(path);
+  documentShown({ ...how, path });
+  return true;
 }
 
 /** Asks for one file with the native open dialog and opens it; cancel and failure do nothing. */
