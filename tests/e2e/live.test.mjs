@@ -272,7 +272,10 @@ describe("reading position", () => {
   // WebDriver keeps local storage in an ephemeral store, so a reload of the page stands in
   // for a restart; the document comes back through a second launch, as from a file manager.
   it("reopens a document where it was left, after a restart; recent files list it", async (t) => {
-    const dir = scratchFolder({ "kept.md": longDocument("# Kept", 60) });
+    const dir = scratchFolder({
+      "kept.md": longDocument("# Kept", 60),
+      "index.md": "# Index\n\n[Kept, at its heading](kept.md#kept)\n",
+    });
     const file = path.join(dir, "kept.md");
     const app = await launch(t, { args: [file] });
     await waitForDocument(app, "Para 60.");
@@ -290,6 +293,14 @@ describe("reading position", () => {
     await waitForDocument(app, "Para 60.");
     await app.waitFor(async () => (await readingTop(app))?.text === left.text, { message: "the position restored" });
     assertSameTop(await readingTop(app), left, "after the restart");
+
+    // Through a link with a fragment the document opens at its top, not where it was left.
+    app.answerDialogs(path.join(dir, "index.md"));
+    await app.key("ctrl+o");
+    await waitForDocument(app, "Index");
+    await app.clickElement('a[href="kept.md#kept"]');
+    await waitForDocument(app, "Para 60.");
+    assert.equal(await app.execute(() => document.getElementById("scroll").scrollTop), 0);
 
     const recent = path.join(app.profile.env.XDG_DATA_HOME, "recently-used.xbel");
     await app.waitFor(() => existsSync(recent) && readFileSync(recent, "utf8").includes(pathToFileURL(file).href), {
