@@ -56,7 +56,13 @@ for (const name of ["readme.md", "big.md"]) {
   const file = path.join(out, name);
   const app = await start({ args: [file] });
   try {
-    await app.waitInPage(() => !document.getElementById("content").hidden);
+    await app.waitFor(() => app.execute(() => !document.getElementById("content").hidden), {
+      timeout: 60_000,
+      message: `${name} shown`,
+    }).catch(async (error) => {
+      console.error(await app.execute(() => document.getElementById("empty").textContent));
+      throw error;
+    });
     await app.execute(() => (document.getElementById("scroll").scrollTop = 5000));
     const opens = [];
     const reloads = [];

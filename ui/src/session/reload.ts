@@ -15,6 +15,8 @@ import { captureAnchor, holdAnchor } from "./position";
 
 let running = false;
 let again = false;
+/** A reload already waits for the save under way: later changes need no other. */
+let waiting = false;
 /** Each reload gives local images fresh addresses, so changed pictures are fetched anew. */
 let imageVersion = 0;
 
@@ -34,6 +36,8 @@ function showAgain(path: string, text: string): void {
   const anchor = captureAnchor(scroll, content);
   // After a failed open the notice stays; the document behind it is brought up to date.
   const failureShown = content.hidden;
+  // Focus inside the old rendering would fall to nowhere; the scroll area keeps the keys.
+  const focusInside = content.contains(document.activeElement);
   documentReplacing();
   try {
     renderDocument(text, path);
@@ -47,6 +51,7 @@ function showAgain(path: string, text: string): void {
     byId("empty").hidden = false;
   }
   holdAnchor(scroll, content, anchor);
+  if (focusInside) scroll.focus({ preventScroll: true });
   documentShown({ path, reason: "reload" });
 }
 
@@ -90,5 +95,10 @@ export function onDocumentChanged(change: FileChange): void {
     showToast(`${fileNameOf(change.path)} was removed from disk`);
     return;
   }
-  whenNotSaving(() => void reloadSoon(change.path));
+  if (waiting) return;
+  waiting = true;
+  whenNotSaving(() => {
+    waiting = false;
+    void reloadSoon(change.path);
+  });
 }
