@@ -3,7 +3,7 @@
  * on disk, the page reads it again and re-renders it in place, at the same reading position.
  * A deleted document keeps its last rendering; a failed reload keeps the last good one.
  */
-import { invoke, localFileUrl, type FileChange } from "../bridge";
+import { invoke, type FileChange } from "../bridge";
 import { documentReplacing, documentShown } from "../document-events";
 import { failureText } from "../failure-text";
 import { fileNameOf } from "../paths";
@@ -22,12 +22,6 @@ let imageVersion = 0;
 
 const byId = (id: string) => document.getElementById(id)!;
 
-function refreshImages(content: Element, version: number): void {
-  for (const image of content.querySelectorAll<HTMLImageElement>("img[data-path]")) {
-    image.setAttribute("src", localFileUrl(image.getAttribute("data-path")!, version));
-  }
-}
-
 /** Re-renders the document from `text`, keeping the reading position and the page's state. */
 function showAgain(path: string, text: string): void {
   if (path !== currentPath) return; // another document was opened meanwhile
@@ -40,12 +34,11 @@ function showAgain(path: string, text: string): void {
   const focusInside = content.contains(document.activeElement);
   documentReplacing();
   try {
-    renderDocument(text, path);
+    renderDocument(text, path, ++imageVersion);
   } catch (error) {
     showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
     return;
   }
-  refreshImages(content, ++imageVersion);
   if (failureShown) {
     content.hidden = true;
     byId("empty").hidden = false;
