@@ -163,6 +163,24 @@ describe("silent reload", () => {
     assert.deepEqual(await size(), [64, 48, picture], "the exporters still read the file's own path");
   });
 
+  it("leaves the Save-as menu open and its focus where it was", async (t) => {
+    const dir = scratchFolder({ "menu.md": "# Menu\n\nfirst text\n" });
+    const file = path.join(dir, "menu.md");
+    const app = await launch(t, { args: [file] });
+    await waitForDocument(app, "first text");
+    await app.key("ctrl+shift+s");
+    const menuState = () => app.execute(() => ({
+      menuShown: !document.getElementById("save-menu").hidden,
+      focused: document.activeElement?.dataset.format ?? document.activeElement?.id ?? null,
+    }));
+    await app.waitFor(async () => (await menuState()).menuShown, { message: "the Save-as menu" });
+    const before = await menuState();
+    assert.deepEqual(before, { menuShown: true, focused: "txt" });
+    writeFileSync(file, "# Menu\n\nsecond text\n");
+    await waitForRender(app, "second text");
+    assert.deepEqual(await menuState(), before);
+  });
+
   it("keeps the last rendering when the file is deleted, and reloads when it comes back", async (t) => {
     const dir = scratchFolder({ "gone.md": "# Still here\n\nfirst text\n" });
     const file = path.join(dir, "gone.md");
