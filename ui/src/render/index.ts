@@ -4,6 +4,7 @@ import { createMarkdownRenderer } from "./markdown";
 import { sanitizeToFragment } from "./sanitize";
 import { rewriteImages } from "./images";
 import { assignHeadingIds } from "./headings";
+import { resetHighlightBudget } from "./highlight";
 import { layOutNow, timeStage } from "../trace";
 
 export { slugify } from "./headings";
@@ -23,6 +24,7 @@ export function initRenderer(): void {
 
 /** Builds the rendered document for a text without touching the page. */
 export function renderFragment(text: string, path: string): DocumentFragment {
+  resetHighlightBudget();
   const html = timeStage("markdown", () => renderer().render(text));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
