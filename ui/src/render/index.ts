@@ -5,6 +5,8 @@ import { sanitizeToFragment } from "./sanitize";
 import { rewriteImages } from "./images";
 import { assignHeadingIds } from "./headings";
 import { resetHighlightBudget } from "./highlight";
+import { boundTableSpans } from "./table-spans";
+import { refuseCostlySvgImages, removeSvgFilters } from "./svg-bounds";
 import { layOutNow, timeStage } from "../trace";
 
 export { slugify } from "./headings";
@@ -28,6 +30,9 @@ export function renderFragment(text: string, path: string): DocumentFragment {
   const html = timeStage("markdown", () => renderer().render(text));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
+    boundTableSpans(fragment);
+    removeSvgFilters(fragment);
+    refuseCostlySvgImages(fragment);
     rewriteImages(fragment, directoryOf(path));
     assignHeadingIds(fragment);
   });
