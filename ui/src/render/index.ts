@@ -7,6 +7,7 @@ import { assignHeadingIds } from "./headings";
 import { resetHighlightBudget } from "./highlight";
 import { boundTableSpans } from "./table-spans";
 import { refuseCostlySvgImages, removeSvgFilters } from "./svg-bounds";
+import { isolateReferences } from "./references";
 import { layOutNow, timeStage } from "../trace";
 
 export { slugify } from "./headings";
@@ -35,6 +36,7 @@ export function renderFragment(text: string, path: string): DocumentFragment {
     refuseCostlySvgImages(fragment);
     rewriteImages(fragment, directoryOf(path));
     assignHeadingIds(fragment);
+    isolateReferences(fragment, document, document.getElementById("content"));
   });
   return fragment;
 }
