@@ -48,6 +48,18 @@ describe("SVG images with a bound", () => {
     expect([...root.querySelectorAll("image")].map((image) => image.hasAttribute("href"))).toEqual([false, true]);
   });
 
+  it.each([
+    ["quoted", (url: string) => `background-image: url('${url}')`],
+    ["in a shorthand", (url: string) => `background: red url('${url}') no-repeat`],
+    ["escaped", (url: string) => `background-image: url('${url.replace("data:", "d\\61ta:")}')`],
+  ])("a costly SVG painted by a style property loses that property (%s)", (_name, declaration) => {
+    const root = render(`<div style="color: green; ${declaration(asUrl(USE_BOMB))}">x</div><p style="${declaration(asUrl(DRAWING))}">y</p>`);
+    const [bomb, drawing] = [root.querySelector("div")!, root.querySelector("p")!];
+    expect(bomb.style.color).toBe("green");
+    expect(bomb.getAttribute("style")).not.toMatch(/svg/i);
+    expect(drawing.getAttribute("style")).toMatch(/svg/i);
+  });
+
   it("inline SVG keeps its drawing but loses its filters", () => {
     const root = render(TURBULENCE.replace(' xmlns="http://www.w3.org/2000/svg"', ""));
     expect(root.querySelector("filter, feTurbulence, feturbulence")).toBeNull();

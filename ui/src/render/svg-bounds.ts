@@ -77,9 +77,16 @@ function isCostlySvgSource(source: string | null): boolean {
   return text !== null && isCostlySvg(text);
 }
 
+/** The addresses in a parsed CSS value, as the style object writes them: url("…"). */
+function cssUrls(value: string): string[] {
+  return [...value.matchAll(/url\("((?:[^"\\]|\\.)*)"\)/g)].map((match) => match[1].replace(/\\(.)/g, "$1"));
+}
+
 /**
  * Refuses data: SVG images that are too costly to draw, before they start loading: an img
- * becomes the "image not found" fallback, an SVG image element loses its address.
+ * becomes the "image not found" fallback, an SVG image element loses its address, and a style
+ * property that paints one (a background, a mask, a list marker…) is removed. Style values are
+ * read back from the parsed style, so CSS escapes and comments hide nothing.
  */
 export function refuseCostlySvgImages(root: ParentNode): void {
   for (const image of root.querySelectorAll<HTMLImageElement>("img[src]")) {
@@ -89,5 +96,12 @@ export function refuseCostlySvgImages(root: ParentNode): void {
   for (const image of root.querySelectorAll("svg image")) {
     if (isCostlySvgSource(image.getAttribute("href"))) image.removeAttribute("href");
     if (isCostlySvgSource(image.getAttributeNS(XLINK, "href"))) image.removeAttributeNS(XLINK, "href");
+  }
+  for (const element of root.querySelectorAll<HTMLElement | SVGElement>("[style]")) {
+    const style = element.style;
+    const costly = [...Array(style.length).keys()]
+      .map((index) => style.item(index))
+      .filter((name) => cssUrls(style.getPropertyValue(name)).some(isCostlySvgSource));
+    for (const name of costly) style.removeProperty(name);
   }
 }
