@@ -22,6 +22,26 @@ export const MAX_FORMULA_NODES = 20_000;
 export const BASE_FORMULA_NODES = 1_000;
 export const NODES_PER_SOURCE_CHARACTER = 30;
 
+/**
+ * Expansion is bounded the same way, before the parse tree is even built: every time a macro
+ * that the formula defined is looked up, its body's tokens are counted, and the formula is
+ * refused once they pass `BASE_FORMULA_NODES` plus `NODES_PER_SOURCE_CHARACTER` times the
+ * source length. (Lookups that only test a macro count too; the bound has room for that.)
+ */
+function countingMacros(limit: number): NonNullable<KatexOptions["macros"]> {
+  let tokens = 0;
+  return new Proxy({} as NonNullable<KatexOptions["macros"]>, {
+    get(target, name) {
+      const value = target[name as string] as { tokens?: unknown[] } | undefined;
+      if (value && typeof value === "object" && Array.isArray(value.tokens)) {
+        tokens += value.tokens.length;
+        if (tokens > limit) throw new katex.ParseError(`the formula expands too far (more than ${limit} tokens)`);
+      }
+      return value;
+    },
+  });
+}
+
 type ParseNode = { type: string; loc?: unknown } & Record<string, unknown>;
 
 /** Counts the nodes of a KaTeX parse tree (objects with a type), stopping past `limit`. */
@@ -49,12 +69,14 @@ export function formulaNodeLimit(source: string): number {
 /** KaTeX's renderToString, refusing with a ParseError a formula whose parse tree is too large. */
 function renderToString(source: string, options: KatexOptions = {}): string {
   const limit = formulaNodeLimit(source);
-  const tree = (katex as unknown as { __parse(s: string, o: KatexOptions): unknown }).__parse(source, options);
+  // Fresh macros for each formula and each pass: definitions never leak from one to the next.
+  const withMacros = (): KatexOptions => ({ ...options, macros: countingMacros(limit) });
+  const tree = (katex as unknown as { __parse(s: string, o: KatexOptions): unknown }).__parse(source, withMacros());
   const nodes = countNodes(tree, limit);
   if (nodes > limit) {
     throw new katex.ParseError(`the formula is too large to typeset (more than ${limit} parts)`);
   }
-  return katex.renderToString(source, options);
+  return katex.renderToString(source, withMacros());
 }
 
 /** What the math plug-in takes as its `katex`: KaTeX with the bounded renderToString. */
