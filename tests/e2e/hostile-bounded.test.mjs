@@ -8,7 +8,7 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describeDocuments } from "./hostile-responsiveness.mjs";
 import { repoRoot } from "./lib/paths.mjs";
-import { settle, waitForDocument } from "./lib/viewer.mjs";
+import { settle, viewerState } from "./lib/viewer.mjs";
 
 const corpusDir = path.join(repoRoot, "tests", "hostile");
 const corpusCase = (name) => () => readFileSync(path.join(corpusDir, `${name}.md`));
@@ -22,10 +22,17 @@ const FREEZE_CASES = [
 // two. The bound allows for a slow, shared machine.
 const renderBoundMs = 30_000;
 
-/** Opens a corpus case as the host hands one over and waits until it is shown. */
+/** Opens a corpus case as the host hands one over and waits (generously) until it is shown. */
 async function openCase(app, name) {
-  await app.execute((p) => window.__orvelleDispatch("open-file", p), path.join(corpusDir, `${name}.md`));
-  await waitForDocument(app, `hostile case ${name}`);
+  const marker = `hostile case ${name}`;
+  await app.execute((p) => void window.__orvelleDispatch("open-file", p), path.join(corpusDir, `${name}.md`));
+  await app.waitFor(
+    async () => {
+      const state = await viewerState(app);
+      return state.contentShown && state.content.includes(marker);
+    },
+    { timeout: renderBoundMs, interval: 250, message: `${name} shown` },
+  );
 }
 
 /** For each toolbar button, the element the page finds at the button's centre. */

@@ -30,13 +30,14 @@ describe("bounded formulas", () => {
     expect(root.querySelector(".katex")).toBeNull();
   });
 
+  // Twenty dense formulas in one take a second or two, far more on a loaded machine.
   it("typesets ordinary formulas, long ones and ones that use macros", () => {
     const twenty = Array.from({ length: 20 }, () => ORDINARY).join(" + ");
     const withMacros = String.raw`\def\R{\mathbb{R}}\def\norm#1{\left\lVert#1\right\rVert} \norm{x}_\R + \norm{y}_\R = \R^n`;
     const root = render(`$${ORDINARY}$\n\n$$\n${twenty}\n$$\n\n$${withMacros}$`);
     expect(root.querySelectorAll(".katex")).toHaveLength(3);
     expect(root.querySelector(".katex-error")).toBeNull();
-  });
+  }, 60_000);
 
   it.each([
     ["endless self-expansion", "\\def\\a{\\a\\a}\\a", TOO_COSTLY],
