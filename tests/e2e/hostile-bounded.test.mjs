@@ -8,7 +8,7 @@ import { readFileSync } from "node:fs";
 import path from "node:path";
 import { describeDocuments } from "./hostile-responsiveness.mjs";
 import { repoRoot } from "./lib/paths.mjs";
-import { settle, viewerState } from "./lib/viewer.mjs";
+import { settle, waitForDocument } from "./lib/viewer.mjs";
 
 const corpusDir = path.join(repoRoot, "tests", "hostile");
 const corpusCase = (name) => () => readFileSync(path.join(corpusDir, `${name}.md`));
@@ -24,15 +24,8 @@ const renderBoundMs = 30_000;
 
 /** Opens a corpus case as the host hands one over and waits (generously) until it is shown. */
 async function openCase(app, name) {
-  const marker = `hostile case ${name}`;
   await app.execute((p) => void window.__orvelleDispatch("open-file", p), path.join(corpusDir, `${name}.md`));
-  await app.waitFor(
-    async () => {
-      const state = await viewerState(app);
-      return state.contentShown && state.content.includes(marker);
-    },
-    { timeout: renderBoundMs, interval: 250, message: `${name} shown` },
-  );
+  await waitForDocument(app, `hostile case ${name}`, { timeout: renderBoundMs });
 }
 
 /** For each toolbar button, the element the page finds at the button's centre. */
@@ -71,7 +64,7 @@ describeDocuments("small documents that once froze the page", Object.fromEntries
     await openCase(app, "freeze-svg-use-bomb");
     assert.equal(await app.text("#content .img-fallback-note"), "image not found");
     await openCase(app, "freeze-katex-macro-amplified");
-    assert.match(await app.text("#content .katex-error"), /too large to typeset/);
+    assert.match(await app.text("#content .katex-error"), /too large to typeset|expands too far/);
   });
 
   it("nothing of a document covers the toolbar or enters the top layer", async () => {

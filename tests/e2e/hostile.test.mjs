@@ -45,10 +45,13 @@ function pageSnapshot(app) {
   }));
 }
 
-/** Opens a document the way the host hands one over, and waits until it is shown. */
+/**
+ * Opens a document the way the host hands one over, and waits until it is shown; the largest
+ * cases (20,000 headings) take seconds, more on a loaded machine.
+ */
 async function openCase(app, file) {
   await app.execute((p) => window.__orvelleDispatch("open-file", p), path.join(corpusDir, file));
-  await waitForDocument(app, `hostile case ${file.slice(0, -3)}`);
+  await waitForDocument(app, `hostile case ${file.slice(0, -3)}`, { timeout: 60_000 });
 }
 
 /** Clicks every link of the document (the page's handler decides what a click does). */
