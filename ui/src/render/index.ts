@@ -6,7 +6,7 @@ import { rewriteImages } from "./images";
 import { assignHeadingIds } from "./headings";
 import { resetHighlightBudget } from "./highlight";
 import { boundTableSpans } from "./table-spans";
-import { refuseCostlySvgImages, removeSvgFilters } from "./svg-bounds";
+import { refuseCostlyDataImages, removeSvgFilters } from "./svg-bounds";
 import { isolateReferences } from "./references";
 import { layOutNow, timeStage } from "../trace";
 
@@ -41,7 +41,7 @@ export function renderFragment(text: string, path: string): DocumentFragment {
   timeStage("post", () => {
     boundTableSpans(fragment);
     removeSvgFilters(fragment);
-    refuseCostlySvgImages(fragment);
+    refuseCostlyDataImages(fragment);
     rewriteImages(fragment, directoryOf(path));
     assignHeadingIds(fragment);
     isolateReferences(fragment, document, document.getElementById("content"));

@@ -1,4 +1,5 @@
 import { buildImageFallback } from "./images";
+import { isOversizedDataImage } from "./data-image-size";
 
 const XLINK = "http://www.w3.org/1999/xlink";
 
@@ -77,31 +78,37 @@ function isCostlySvgSource(source: string | null): boolean {
   return text !== null && isCostlySvg(text);
 }
 
+/** A data: image too costly to draw: an SVG bomb, or a picture too large to decode. */
+function isCostlyDataImage(source: string | null): boolean {
+  return source !== null && (isOversizedDataImage(source) || isCostlySvgSource(source));
+}
+
 /** The addresses in a parsed CSS value, as the style object writes them: url("…"). */
 function cssUrls(value: string): string[] {
   return [...value.matchAll(/url\("((?:[^"\\]|\\.)*)"\)/g)].map((match) => match[1].replace(/\\(.)/g, "$1"));
 }
 
 /**
- * Refuses data: SVG images that are too costly to draw, before they start loading: an img
+ * Refuses data: images that are too costly to draw (SVG bombs, pictures too large to decode),
+ * before they start loading: an img
  * becomes the "image not found" fallback, an SVG image element loses its address, and a style
  * property that paints one (a background, a mask, a list marker…) is removed. Style values are
  * read back from the parsed style, so CSS escapes and comments hide nothing.
  */
-export function refuseCostlySvgImages(root: ParentNode): void {
+export function refuseCostlyDataImages(root: ParentNode): void {
   for (const image of root.querySelectorAll<HTMLImageElement>("img[src]")) {
     const source = image.getAttribute("src")!;
-    if (isCostlySvgSource(source)) image.replaceWith(buildImageFallback(image, source, false));
+    if (isCostlyDataImage(source)) image.replaceWith(buildImageFallback(image, source, false));
   }
   for (const image of root.querySelectorAll("svg image")) {
-    if (isCostlySvgSource(image.getAttribute("href"))) image.removeAttribute("href");
-    if (isCostlySvgSource(image.getAttributeNS(XLINK, "href"))) image.removeAttributeNS(XLINK, "href");
+    if (isCostlyDataImage(image.getAttribute("href"))) image.removeAttribute("href");
+    if (isCostlyDataImage(image.getAttributeNS(XLINK, "href"))) image.removeAttributeNS(XLINK, "href");
   }
   for (const element of root.querySelectorAll<HTMLElement | SVGElement>("[style]")) {
     const style = element.style;
     const costly = [...Array(style.length).keys()]
       .map((index) => style.item(index))
-      .filter((name) => cssUrls(style.getPropertyValue(name)).some(isCostlySvgSource));
+      .filter((name) => cssUrls(style.getPropertyValue(name)).some(isCostlyDataImage));
     for (const name of costly) style.removeProperty(name);
   }
 }
