@@ -4,6 +4,10 @@ import { createMarkdownRenderer } from "./markdown";
 import { sanitizeToFragment } from "./sanitize";
 import { rewriteImages } from "./images";
 import { assignHeadingIds } from "./headings";
+import { resetHighlightBudget } from "./highlight";
+import { boundTableSpans } from "./table-spans";
+import { refuseCostlyDataImages, removeSvgFilters } from "./svg-bounds";
+import { isolateReferences } from "./references";
 import { layOutNow, timeStage } from "../trace";
 
 export { slugify } from "./headings";
@@ -34,11 +38,16 @@ function withoutByteOrderMark(text: string): string {
  * local images fresh addresses, for a document shown again after its files changed.
  */
 export function renderFragment(text: string, path: string, imageVersion?: number): DocumentFragment {
+  resetHighlightBudget();
   const html = timeStage("markdown", () => renderer().render(withoutByteOrderMark(text)));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
+    boundTableSpans(fragment);
+    removeSvgFilters(fragment);
+    refuseCostlyDataImages(fragment);
     rewriteImages(fragment, directoryOf(path), imageVersion);
     assignHeadingIds(fragment);
+    isolateReferences(fragment, document, document.getElementById("content"));
   });
   return fragment;
 }
