@@ -9,6 +9,9 @@ import { attachGlobalKeys } from "./keys";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { openWithDialog } from "./viewer";
 import { traceMark } from "./trace";
+import { wireFind } from "./find/find-bar";
+import { wireZoom } from "./zoom";
+import { wireOutline } from "./outline/panel";
 
 const steps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
@@ -19,6 +22,9 @@ const steps: Array<[string, () => void]> = [
   ["theme", wireTheme],
   ["open button", () => document.getElementById("open")!.addEventListener("click", () => void openWithDialog())],
   ["global keys", () => attachGlobalKeys(window)],
+  ["find in page", wireFind],
+  ["zoom", wireZoom],
+  ["outline", wireOutline],
   ["drop report", subscribeToDrops],
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],

@@ -5,6 +5,7 @@ import { sanitizeToFragment } from "./sanitize";
 import { rewriteImages } from "./images";
 import { assignHeadingIds } from "./headings";
 import { layOutNow, timeStage } from "../trace";
+import { announceRendered } from "../rendered";
 
 export { slugify } from "./headings";
 export { highlightCode } from "./highlight";
@@ -57,4 +58,5 @@ export function renderDocument(text: string, path: string): void {
     document.getElementById("scroll")!.scrollTop = 0;
     layOutNow(content);
   });
+  announceRendered(content);
 }

@@ -1,0 +1,211 @@
+/**
+ * The outline panel beside the document: the headings as a collapsible tree, toggled by the
+ * toolbar's Outline button or F9. A click or Enter on an entry scrolls to its heading; the
+ * entry of the section being read is marked through an IntersectionObserver, so scrolling
+ * itself costs nothing. The open state is remembered; a narrow window hides the panel.
+ */
+import { isModalOpen } from "../keyboard";
+import { byId } from "../dom";
+import { onDocumentRendered } from "../rendered";
+import { readSetting, writeSetting } from "../storage";
+import { buildOutline, type OutlineEntry } from "./build";
+
+export const OUTLINE_OPEN_KEY = "outline.open";
+/** Narrower than this, the panel and a readable document do not fit side by side. */
+const WIDE_ENOUGH = "(min-width: 760px)";
+/** A heading counts as read once its top passes the upper third of the document area. */
+const READING_BAND = "0px 0px -66% 0px";
+
+interface OutlineElements {
+  toggle: HTMLButtonElement;
+  panel: HTMLElement;
+  tree: HTMLElement;
+  empty: HTMLElement;
+  scroll: HTMLElement;
+}
+
+let elements: OutlineElements | undefined;
+let wanted = false;
+let wide: MediaQueryList | undefined;
+let follower: IntersectionObserver | undefined;
+let entryButtons: HTMLButtonElement[] = [];
+const headingButtons = new Map<Element, HTMLButtonElement>();
+let marked: HTMLButtonElement | undefined;
+
+function showPanel(): void {
+  const { toggle, panel } = elements!;
+  const fits = wide?.matches ?? true;
+  const shown = wanted && fits;
+  panel.hidden = !shown;
+  toggle.disabled = !fits;
+  toggle.setAttribute("aria-expanded", String(shown));
+  // The document area makes room for the panel (see tools.css).
+  document.documentElement.toggleAttribute("data-outline", shown);
+}
+
+export function setOutlineOpen(open: boolean): void {
+  wanted = open;
+  writeSetting(OUTLINE_OPEN_KEY, String(open));
+  showPanel();
+}
+
+function markEntry(button: HTMLButtonElement | undefined): void {
+  if (button === marked) return;
+  marked?.removeAttribute("aria-current");
+  marked = button;
+  if (!button) return;
+  button.setAttribute("aria-current", "location");
+  // Keep the marked entry in sight inside the panel (a read per section change, not per scroll).
+  const { panel } = elements!;
+  const top = button.offsetTop;
+  if (top < panel.scrollTop || top + button.offsetHeight > panel.scrollTop + panel.clientHeight) {
+    panel.scrollTop = top - panel.clientHeight / 3;
+  }
+}
+
+function scrollToHeading(entry: OutlineEntry, button: HTMLButtonElement): void {
+  entry.heading.scrollIntoView({ block: "start" });
+  markEntry(button);
+}
+
+function setBranchOpen(item: HTMLElement, open: boolean): void {
+  const twisty = item.querySelector<HTMLButtonElement>(":scope > .outline-row > .outline-twisty");
+  const branch = item.querySelector<HTMLElement>(":scope > ul");
+  if (!twisty || !branch) return;
+  twisty.setAttribute("aria-expanded", String(open));
+  branch.hidden = !open;
+}
+
+function renderEntries(entries: OutlineEntry[]): HTMLUListElement {
+  const list = document.createElement("ul");
+  for (const entry of entries) {
+    const item = document.createElement("li");
+    const row = document.createElement("div");
+    row.className = "outline-row";
+    if (entry.children.length) {
+      const twisty = document.createElement("button");
+      twisty.type = "button";
+      twisty.className = "outline-twisty";
+      twisty.tabIndex = -1;
+      twisty.setAttribute("aria-label", `Fold ${entry.text}`);
+      twisty.addEventListener("click", () =>
+        setBranchOpen(item, twisty.getAttribute("aria-expanded") !== "true"),
+      );
+      row.append(twisty);
+    } else {
+      const spacer = document.createElement("span");
+      spacer.className = "outline-twisty";
+      row.append(spacer);
+    }
+    const button = document.createElement("button");
+    button.type = "button";
+    button.className = "outline-entry";
+    button.dataset.level = String(entry.level);
+    button.textContent = entry.text || "Untitled section";
+    button.title = button.textContent;
+    button.addEventListener("click", () => scrollToHeading(entry, button));
+    entryButtons.push(button);
+    headingButtons.set(entry.heading, button);
+    row.append(button);
+    item.append(row);
+    if (entry.children.length) {
+      item.append(renderEntries(entry.children));
+      setBranchOpen(item, true);
+    }
+    list.append(item);
+  }
+  return list;
+}
+
+/** Follows the reader: the marked entry is the last heading at or above the reading band. */
+function followReading(headings: HTMLElement[]): void {
+  follower?.disconnect();
+  if (typeof IntersectionObserver === "undefined" || !headings.length) return;
+  const order = new Map(headings.map((heading, i) => [heading as Element, i]));
+  const passed = new Array<boolean>(headings.length).fill(false);
+  follower = new IntersectionObserver(
+    (records) => {
+      for (const record of records) {
+        const i = order.get(record.target)!;
+        const bandTop = record.rootBounds?.top ?? 0;
+        passed[i] = record.isIntersecting || record.boundingClientRect.top < bandTop;
+      }
+      const last = passed.lastIndexOf(true);
+      markEntry(last === -1 ? undefined : headingButtons.get(headings[last]));
+    },
+    { root: elements!.scroll, rootMargin: READING_BAND, threshold: 0 },
+  );
+  for (const heading of headings) follower.observe(heading);
+}
+
+/** Rebuilds the tree from the headings of the document just rendered. */
+function rebuild(content: HTMLElement): void {
+  const { tree, empty } = elements!;
+  entryButtons = [];
+  headingButtons.clear();
+  marked = undefined;
+  const entries = buildOutline(content);
+  tree.replaceChildren(...(entries.length ? [renderEntries(entries)] : []));
+  empty.hidden = entries.length > 0;
+  followReading([...headingButtons.keys()] as HTMLElement[]);
+}
+
+/** Arrow keys move between the visible entries and fold or unfold a branch. */
+function onTreeKeyDown(event: KeyboardEvent): void {
+  const button = event.target;
+  if (!(button instanceof HTMLButtonElement) || !button.classList.contains("outline-entry")) return;
+  const item = button.closest("li")!;
+  const visible = entryButtons.filter((entry) => entry.offsetParent !== null);
+  const at = visible.indexOf(button);
+  let next: HTMLButtonElement | undefined;
+  if (event.key === "ArrowDown") next = visible[at + 1];
+  else if (event.key === "ArrowUp") next = visible[at - 1];
+  else if (event.key === "Home") next = visible[0];
+  else if (event.key === "End") next = visible[visible.length - 1];
+  else if (event.key === "ArrowRight") setBranchOpen(item, true);
+  else if (event.key === "ArrowLeft") {
+    const twisty = item.querySelector(":scope > .outline-row > .outline-twisty");
+    if (twisty?.getAttribute("aria-expanded") === "true") setBranchOpen(item, false);
+    else next = item.parentElement?.closest("li")?.querySelector<HTMLButtonElement>(".outline-entry") ?? undefined;
+  } else return;
+  event.preventDefault();
+  next?.focus();
+}
+
+function onWindowKeyDown(event: KeyboardEvent): void {
+  if (event.key !== "F9" || event.ctrlKey || event.metaKey || event.altKey || isModalOpen()) return;
+  event.preventDefault();
+  if (!(wide?.matches ?? true)) return;
+  setOutlineOpen(!wanted);
+}
+
+/** Places the panel right under the toolbar and update bar, whatever their height. */
+function trackDocumentAreaTop(): void {
+  const { scroll, panel } = elements!;
+  if (typeof ResizeObserver === "undefined") return;
+  new ResizeObserver(() => {
+    panel.style.setProperty("--outline-top", `${scroll.getBoundingClientRect().top}px`);
+  }).observe(scroll);
+}
+
+export function wireOutline(): void {
+  elements = {
+    toggle: byId<HTMLButtonElement>("outline-toggle"),
+    panel: byId("outline"),
+    tree: byId("outline-tree"),
+    empty: byId("outline-empty"),
+    scroll: byId("scroll"),
+  };
+  const { toggle, tree } = elements;
+  wanted = readSetting(OUTLINE_OPEN_KEY) === "true";
+  if (typeof window.matchMedia === "function") {
+    wide = window.matchMedia(WIDE_ENOUGH);
+    wide.addEventListener("change", showPanel);
+  }
+  toggle.addEventListener("click", () => setOutlineOpen(!wanted));
+  tree.addEventListener("keydown", onTreeKeyDown);
+  window.addEventListener("keydown", onWindowKeyDown);
+  trackDocumentAreaTop();
+  onDocumentRendered(rebuild);
+  showPanel();
+}
