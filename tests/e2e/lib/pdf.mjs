@@ -6,6 +6,12 @@ import path from "node:path";
 /** Saves the document as PDF into `folder` with Ctrl+Shift+S and the menu's last item. */
 export async function printToPdf(app, folder, name) {
   const target = path.join(folder, name);
+  // A notice of an earlier save must not be read as this one's outcome.
+  await app.execute(() => {
+    const toast = document.getElementById("toast");
+    toast.hidden = true;
+    toast.textContent = "";
+  });
   app.answerDialogs(target);
   await app.key("ctrl+shift+s");
   await app.waitInPage(() => !document.getElementById("save-menu").hidden);
