@@ -13,8 +13,8 @@ import { buildOutline, type OutlineEntry } from "./build";
 export const OUTLINE_OPEN_KEY = "outline.open";
 /** Narrower than this, the panel and a readable document do not fit side by side. */
 const WIDE_ENOUGH = "(min-width: 760px)";
-/** A heading counts as read once its top passes the upper third of the document area. */
-const READING_BAND = "0px 0px -66% 0px";
+/** A heading counts as reached once its top enters the top eighth of the document area. */
+const READING_BAND = "0px 0px -88% 0px";
 
 interface OutlineElements {
   toggle: HTMLButtonElement;
@@ -27,7 +27,7 @@ interface OutlineElements {
 let elements: OutlineElements | undefined;
 let wanted = false;
 let wide: MediaQueryList | undefined;
-let follower: IntersectionObserver | undefined;
+let followers: IntersectionObserver[] = [];
 let entryButtons: HTMLButtonElement[] = [];
 const headingButtons = new Map<Element, HTMLButtonElement>();
 let marked: HTMLButtonElement | undefined;
@@ -117,25 +117,47 @@ function renderEntries(entries: OutlineEntry[]): HTMLUListElement {
   return list;
 }
 
-/** Follows the reader: the marked entry is the last heading at or above the reading band. */
-function followReading(headings: HTMLElement[]): void {
-  follower?.disconnect();
+/**
+ * Follows the reader: the marked entry is the last heading that has reached the reading band
+ * at the top of the document area; once the document's end is in sight, the last heading in
+ * sight, since the sections there can no longer reach the band.
+ */
+function followReading(content: HTMLElement, headings: HTMLElement[]): void {
+  for (const observer of followers) observer.disconnect();
+  followers = [];
   if (typeof IntersectionObserver === "undefined" || !headings.length) return;
+  const root = elements!.scroll;
   const order = new Map(headings.map((heading, i) => [heading as Element, i]));
-  const passed = new Array<boolean>(headings.length).fill(false);
-  follower = new IntersectionObserver(
-    (records) => {
-      for (const record of records) {
-        const i = order.get(record.target)!;
-        const bandTop = record.rootBounds?.top ?? 0;
-        passed[i] = record.isIntersecting || record.boundingClientRect.top < bandTop;
-      }
-      const last = passed.lastIndexOf(true);
-      markEntry(last === -1 ? undefined : headingButtons.get(headings[last]));
-    },
-    { root: elements!.scroll, rootMargin: READING_BAND, threshold: 0 },
-  );
-  for (const heading of headings) follower.observe(heading);
+  const reached = new Array<boolean>(headings.length).fill(false);
+  const inSight = new Array<boolean>(headings.length).fill(false);
+  let atEnd = false;
+  const mark = (): void => {
+    const last = (atEnd ? inSight : reached).lastIndexOf(true);
+    markEntry(last === -1 ? undefined : headingButtons.get(headings[last]));
+  };
+  // Reached or in sight: inside the observed area or already above it.
+  const tracker = (states: boolean[]) => (records: IntersectionObserverEntry[]) => {
+    for (const record of records) {
+      const top = record.rootBounds?.top ?? 0;
+      states[order.get(record.target)!] = record.isIntersecting || record.boundingClientRect.top < top;
+    }
+    mark();
+  };
+  followers.push(new IntersectionObserver(tracker(reached), { root, rootMargin: READING_BAND }));
+  followers.push(new IntersectionObserver(tracker(inSight), { root }));
+  for (const heading of headings) for (const observer of followers) observer.observe(heading);
+  const lastBlock = content.lastElementChild;
+  if (lastBlock) {
+    const end = new IntersectionObserver(
+      (records) => {
+        atEnd = records[records.length - 1].intersectionRatio >= 1;
+        mark();
+      },
+      { root, threshold: 1 },
+    );
+    end.observe(lastBlock);
+    followers.push(end);
+  }
 }
 
 /** Rebuilds the tree from the headings of the document just rendered. */
@@ -147,7 +169,7 @@ function rebuild(content: HTMLElement): void {
   const entries = buildOutline(content);
   tree.replaceChildren(...(entries.length ? [renderEntries(entries)] : []));
   empty.hidden = entries.length > 0;
-  followReading([...headingButtons.keys()] as HTMLElement[]);
+  followReading(content, [...headingButtons.keys()] as HTMLElement[]);
 }
 
 /** Arrow keys move between the visible entries and fold or unfold a branch. */
