@@ -10,6 +10,11 @@ import { buildTextIndex, findMatches, rangeOf, type Match, type TextIndex } from
 
 const MATCH_HIGHLIGHT = "find-match";
 const CURRENT_HIGHLIGHT = "find-current";
+/**
+ * At most this many matches are painted, those around the current one. WebKit's painting of a
+ * highlight grows with its ranges: 90,000 of them (one letter in a 1 MB document) took seconds.
+ */
+const PAINTED_MATCHES = 1000;
 
 interface FindElements {
   bar: HTMLElement;
@@ -23,6 +28,9 @@ let elements: FindElements | undefined;
 let index: TextIndex | undefined;
 let matches: Match[] = [];
 let current = -1;
+/** The painted matches: [paintedFrom, paintedTo). */
+let paintedFrom = 0;
+let paintedTo = 0;
 
 /** Highlights need the web view's CSS.highlights; without it the bar still counts. */
 function highlightRegistry(): HighlightRegistry | undefined {
@@ -67,12 +75,23 @@ function revealRange(range: Range): void {
   }
 }
 
-function markCurrent(reveal: boolean): void {
+/** Paints the matches around the current one, unless they are painted already. */
+function paintAround(searched: TextIndex, registry: HighlightRegistry | undefined, force: boolean): void {
+  if (!registry) return;
+  if (!force && current >= paintedFrom && current < paintedTo) return;
+  paintedFrom = Math.max(0, Math.min(current - PAINTED_MATCHES / 2, matches.length - PAINTED_MATCHES));
+  paintedTo = Math.min(matches.length, paintedFrom + PAINTED_MATCHES);
+  const ranges = matches.slice(paintedFrom, paintedTo).map((match) => rangeOf(searched, match));
+  registry.set(MATCH_HIGHLIGHT, new Highlight(...ranges));
+}
+
+function markCurrent(reveal: boolean, repaint = false): void {
   const registry = highlightRegistry();
   if (current < 0 || !index) {
-    registry?.delete(CURRENT_HIGHLIGHT);
+    clearHighlights();
     return;
   }
+  paintAround(index, registry, repaint);
   const range = rangeOf(index, matches[current]);
   if (registry) {
     const highlight = new Highlight(range);
@@ -86,17 +105,9 @@ function markCurrent(reveal: boolean): void {
 function search(): void {
   const { input, content } = elements!;
   const query = input.value;
-  if (!query || content.hidden) {
-    matches = [];
-  } else {
-    const searched = textIndex(content);
-    matches = findMatches(searched, query);
-    const registry = highlightRegistry();
-    if (registry) registry.set(MATCH_HIGHLIGHT, new Highlight(...matches.map((m) => rangeOf(searched, m))));
-  }
-  if (!matches.length) clearHighlights();
+  matches = query && !content.hidden ? findMatches(textIndex(content), query) : [];
   current = matches.length ? 0 : -1;
-  markCurrent(true);
+  markCurrent(true, true);
   showCount();
 }
 
@@ -121,10 +132,12 @@ function selectedQuery(): string {
 }
 
 export function openFindBar(): void {
-  const { bar, input } = elements!;
+  const { bar, input, content } = elements!;
   const seed = selectedQuery();
   const wasOpen = !bar.hidden;
   bar.hidden = false;
+  // The index is built as the bar opens, so the first keystroke only searches.
+  if (!content.hidden) textIndex(content).lowered();
   if (seed && seed !== input.value) {
     input.value = seed;
     search();
