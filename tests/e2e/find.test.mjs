@@ -114,5 +114,12 @@ describe("find in page", () => {
     // Reopening searches the kept query at once, selected so that typing replaces it.
     await countAfter(app, [], "No matches");
     await countAfter(app, ["End", "BackSpace"], "1 of 2");
+
+    // After a click into the document, Escape there still closes the bar.
+    await app.clickText("#content p", "The end.");
+    await app.key("Escape");
+    await settle(app);
+    const state = await findState(app);
+    assert.deepEqual([state.open, state.painted], [false, 0]);
   });
 });

@@ -176,7 +176,15 @@ function onWindowKeyDown(event: KeyboardEvent): void {
     const direction = event.shiftKey ? -1 : 1;
     if (!isOpen()) openFindBar();
     else step(direction);
+  } else if (key === "Escape" && isOpen() && isInDocument(event.target)) {
+    // Escape from the document closes the bar too; elsewhere (a menu) it belongs to that place.
+    event.preventDefault();
+    closeFindBar();
   }
+}
+
+function isInDocument(target: EventTarget | null): boolean {
+  return target === document.body || (target instanceof Node && elements!.scroll.contains(target));
 }
 
 function onInputKeyDown(event: KeyboardEvent): void {
