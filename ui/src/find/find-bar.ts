@@ -157,7 +157,6 @@ export function closeFindBar(): void {
   current = -1;
   clearHighlights();
   // The document area takes focus so that arrows and Page Down scroll it right away.
-  if (!scroll.hasAttribute("tabindex")) scroll.tabIndex = -1;
   scroll.focus({ preventScroll: true });
 }
 
