@@ -1,6 +1,6 @@
 // The outline panel with real keys and clicks: it lists the headings as a tree, scrolls to one,
 // follows the reader, folds, remembers being open, makes way in a narrow window and says when a
-// document has no headings.
+// document has no headings or more than it lists.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -98,7 +98,10 @@ describe("outline", () => {
   });
 
   it("remembers being open, makes way in a narrow window and says when there are no headings", async (t) => {
-    const folder = scratchFolder({ "plain.md": "Just a paragraph, no headings.\n" });
+    const folder = scratchFolder({
+      "plain.md": "Just a paragraph, no headings.\n",
+      "many.md": Array.from({ length: 2100 }, (_, i) => `## Heading ${i + 1}\n`).join("\n"),
+    });
     const app = await start({ args: [READING] });
     t.after(() => app.stop());
     await waitForDocument(app, "Reading tools");
@@ -119,6 +122,16 @@ describe("outline", () => {
     await waitForDocument(app, "Reading tools");
     state = await outlineState(app);
     assert.deepEqual([state.shown, state.empty, state.tree[0][0]], [true, false, "Reading tools"]);
+
+    // A document of nothing but headings lists the first 2,000 and says so.
+    app.answerDialogs(path.join(folder, "many.md"));
+    await app.key("ctrl+o");
+    await waitForDocument(app, "Heading 2100");
+    const many = await app.execute(() => ({
+      entries: document.querySelectorAll("#outline .outline-entry").length,
+      note: document.getElementById("outline-more").hidden ? null : document.getElementById("outline-more").textContent,
+    }));
+    assert.deepEqual(many, { entries: 2000, note: "The first 2,000 headings are listed; 100 more are not." });
 
     await xdotool("windowsize", "--sync", app.windowId, 600, 700);
     await app.waitFor(async () => !(await outlineState(app)).shown, { message: "the panel hidden when narrow" });

@@ -4,7 +4,7 @@ import { buildOutline, type OutlineEntry } from "./build";
 function outlineOf(html: string): OutlineEntry[] {
   const root = document.createElement("article");
   root.innerHTML = html;
-  return buildOutline(root);
+  return buildOutline(root).entries;
 }
 
 /** The tree as "text#id" with its children, easy to compare. */
@@ -44,6 +44,14 @@ describe("the outline builder", () => {
     );
     expect(entry.text).toBe("Area of πr²");
     expect(entry.level).toBe(2);
+  });
+
+  it("lists only the first headings up to the limit and counts the rest", () => {
+    const root = document.createElement("article");
+    root.innerHTML = '<h1 id="a">A</h1><h2 id="b">B</h2><h2 id="c">C</h2><h1 id="d">D</h1>';
+    const outline = buildOutline(root, 2);
+    expect(shape(outline.entries)).toEqual([["A#a", ["B#b"]]]);
+    expect(outline.omitted).toBe(2);
   });
 
   it("is empty for a document without headings", () => {

@@ -26,15 +26,25 @@ export function headingText(heading: Element): string {
   return text.replace(/\s+/g, " ").trim();
 }
 
-export function buildOutline(root: ParentNode): OutlineEntry[] {
+export interface Outline {
+  readonly entries: OutlineEntry[];
+  /** Headings after the first `limit`, left out of the tree. */
+  readonly omitted: number;
+}
+
+/** The tree of the first `limit` headings: a document of nothing but headings stays cheap. */
+export function buildOutline(root: ParentNode, limit = Infinity): Outline {
   const top: OutlineEntry[] = [];
   const open: OutlineEntry[] = []; // the chain of entries the next heading may nest under
-  for (const heading of root.querySelectorAll<HTMLElement>("h1, h2, h3, h4, h5, h6")) {
+  const headings = root.querySelectorAll<HTMLElement>("h1, h2, h3, h4, h5, h6");
+  const listed = Math.min(headings.length, limit);
+  for (let i = 0; i < listed; i++) {
+    const heading = headings[i];
     const level = HEADING_LEVEL[heading.tagName];
     const entry: OutlineEntry = { heading, id: heading.id, text: headingText(heading), level, children: [] };
     while (open.length && open[open.length - 1].level >= level) open.pop();
     (open.length ? open[open.length - 1].children : top).push(entry);
     open.push(entry);
   }
-  return top;
+  return { entries: top, omitted: headings.length - listed };
 }

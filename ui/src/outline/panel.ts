@@ -13,6 +13,8 @@ import { buildOutline, type OutlineEntry } from "./build";
 export const OUTLINE_OPEN_KEY = "outline.open";
 /** Narrower than this, the panel and a readable document do not fit side by side. */
 const WIDE_ENOUGH = "(min-width: 760px)";
+/** More entries than this would cost an outrageous document seconds and thousands of elements. */
+export const MAX_OUTLINE_ENTRIES = 2000;
 /** A heading counts as reached once its top enters the top eighth of the document area. */
 const READING_BAND = "0px 0px -88% 0px";
 
@@ -21,6 +23,7 @@ interface OutlineElements {
   panel: HTMLElement;
   tree: HTMLElement;
   empty: HTMLElement;
+  more: HTMLElement;
   scroll: HTMLElement;
 }
 
@@ -31,6 +34,8 @@ let followers: IntersectionObserver[] = [];
 let entryButtons: HTMLButtonElement[] = [];
 const headingButtons = new Map<Element, HTMLButtonElement>();
 let marked: HTMLButtonElement | undefined;
+/** A rendering the closed panel has not followed yet: it is built when the panel shows. */
+let pending: HTMLElement | undefined;
 
 function showPanel(): void {
   const { toggle, panel } = elements!;
@@ -39,8 +44,9 @@ function showPanel(): void {
   panel.hidden = !shown;
   toggle.disabled = !fits;
   toggle.setAttribute("aria-expanded", String(shown));
-  // The document area makes room for the panel (see tools.css).
+  // The document area makes room for the panel (see outline.css).
   document.documentElement.toggleAttribute("data-outline", shown);
+  if (shown && pending) rebuild(pending);
 }
 
 export function setOutlineOpen(open: boolean): void {
@@ -162,14 +168,28 @@ function followReading(content: HTMLElement, headings: HTMLElement[]): void {
 
 /** Rebuilds the tree from the headings of the document just rendered. */
 function rebuild(content: HTMLElement): void {
-  const { tree, empty } = elements!;
+  const { tree, empty, more } = elements!;
+  pending = undefined;
   entryButtons = [];
   headingButtons.clear();
   marked = undefined;
-  const entries = buildOutline(content);
+  const { entries, omitted } = buildOutline(content, MAX_OUTLINE_ENTRIES);
   tree.replaceChildren(...(entries.length ? [renderEntries(entries)] : []));
   empty.hidden = entries.length > 0;
+  more.hidden = omitted === 0;
+  more.textContent = `The first ${MAX_OUTLINE_ENTRIES.toLocaleString("en")} headings are listed; ${omitted.toLocaleString("en")} more are not.`;
   followReading(content, [...headingButtons.keys()] as HTMLElement[]);
+}
+
+/** A new rendering: followed at once while the panel shows, else when it next shows. */
+function onRendered(content: HTMLElement): void {
+  if (elements!.panel.hidden) {
+    pending = content;
+    for (const observer of followers) observer.disconnect();
+    followers = [];
+  } else {
+    rebuild(content);
+  }
 }
 
 /** Arrow keys move between the visible entries and fold or unfold a branch. */
@@ -216,6 +236,7 @@ export function wireOutline(): void {
     panel: byId("outline"),
     tree: byId("outline-tree"),
     empty: byId("outline-empty"),
+    more: byId("outline-more"),
     scroll: byId("scroll"),
   };
   const { toggle, tree } = elements;
@@ -228,6 +249,6 @@ export function wireOutline(): void {
   tree.addEventListener("keydown", onTreeKeyDown);
   window.addEventListener("keydown", onWindowKeyDown);
   trackDocumentAreaTop();
-  onDocumentRendered(rebuild);
+  onDocumentRendered(onRendered);
   showPanel();
 }
