@@ -26,7 +26,7 @@ function outlineState(app) {
     return {
       shown: !panel.hidden,
       expanded: toggle.getAttribute("aria-expanded"),
-      disabled: toggle.disabled,
+      toggleShown: !toggle.hidden,
       tree: tree(document.querySelector("#outline-tree > ul")),
       empty: !document.getElementById("outline-empty").hidden,
       current: document.querySelector("#outline [aria-current]")?.textContent ?? null,
@@ -75,6 +75,14 @@ describe("outline", () => {
         message: `the mark on "${expected}"`,
       });
     }
+
+    // A folded branch is marked in place of the section inside it.
+    const foldLongSection = () =>
+      app.execute(() => document.querySelectorAll("#outline .outline-twisty[aria-expanded]")[2].click());
+    await foldLongSection();
+    assert.equal((await outlineState(app)).current, "Long section");
+    await foldLongSection();
+    assert.equal((await outlineState(app)).current, "Last part");
 
     // Keyboard: Down moves between entries, Left folds a branch, Enter scrolls.
     await app.execute(() => document.querySelector("#outline .outline-entry").focus());
@@ -135,7 +143,7 @@ describe("outline", () => {
 
     await xdotool("windowsize", "--sync", app.windowId, 600, 700);
     await app.waitFor(async () => !(await outlineState(app)).shown, { message: "the panel hidden when narrow" });
-    assert.equal((await outlineState(app)).disabled, true);
+    assert.equal((await outlineState(app)).toggleShown, false);
     await xdotool("windowsize", "--sync", app.windowId, 1000, 800);
     await app.waitFor(async () => (await outlineState(app)).shown, { message: "the panel back when wide" });
   });

@@ -42,7 +42,8 @@ function showPanel(): void {
   const fits = wide?.matches ?? true;
   const shown = wanted && fits;
   panel.hidden = !shown;
-  toggle.disabled = !fits;
+  // Where the panel cannot show, its button gives its room to the rest of the toolbar.
+  toggle.hidden = !fits;
   toggle.setAttribute("aria-expanded", String(shown));
   // The document area makes room for the panel (see outline.css).
   document.documentElement.toggleAttribute("data-outline", shown);
@@ -55,11 +56,21 @@ export function setOutlineOpen(open: boolean): void {
   showPanel();
 }
 
-function markEntry(button: HTMLButtonElement | undefined): void {
-  if (button === marked) return;
-  marked?.removeAttribute("aria-current");
+/** The entry that stands for a button in sight: its nearest unfolded ancestor's, if folded away. */
+function entryInSight(button: HTMLButtonElement): HTMLButtonElement {
+  for (let folded = button.closest("ul[hidden]"); folded; folded = button.closest("ul[hidden]")) {
+    button = folded.parentElement!.querySelector<HTMLButtonElement>(":scope > .outline-row > .outline-entry")!;
+  }
+  return button;
+}
+
+/** Marks the entry of the section being read (or, folded away, the branch holding it). */
+function markEntry(button: HTMLButtonElement | undefined, force = false): void {
+  if (button === marked && !force) return;
+  elements!.tree.querySelector("[aria-current]")?.removeAttribute("aria-current");
   marked = button;
   if (!button) return;
+  button = entryInSight(button);
   button.setAttribute("aria-current", "location");
   // Keep the marked entry in sight inside the panel (a read per section change, not per scroll).
   const { panel } = elements!;
@@ -80,6 +91,7 @@ function setBranchOpen(item: HTMLElement, open: boolean): void {
   if (!twisty || !branch) return;
   twisty.setAttribute("aria-expanded", String(open));
   branch.hidden = !open;
+  if (marked) markEntry(marked, true);
 }
 
 function renderEntries(entries: OutlineEntry[]): HTMLUListElement {
