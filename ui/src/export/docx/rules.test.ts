@@ -83,6 +83,11 @@ describe("toDocx paragraphs from the walk state", () => {
     ["abc", "1"],
     ["2.7", "2"],
     ["", "1"],
+    ["0x10", "0"],
+    ["1e2", "1"],
+    ["3x", "3"],
+    ["-4", "0"],
+    ["99999", "32767"],
   ])("counts a raw start of %j from %s instead of refusing the document", async (start, expected) => {
     const parts = await exportHtml(`<ol start="${start}"><li>x</li></ol>`);
     const numbering = first(parts.document, "w:numPr")!;
