@@ -20,13 +20,14 @@ function footnoteBlocks(item: Element, context: ExportContext): Paragraph[] {
 export async function toDocx(root: Element): Promise<Uint8Array> {
   const images = await collectImages(root);
   const notes = collectFootnotes(root);
-  const context: ExportContext = { images, notes, lists: [] };
+  const context: ExportContext = { images, notes, lists: [], referenced: new Set(), inNote: true };
 
   // Footnotes first: lists inside them take the first numbering definitions.
   const footnotes: Record<number, { children: Paragraph[] }> = {};
   for (const { number, item } of notes.values()) {
     footnotes[number] = { children: footnoteBlocks(item, context) };
   }
+  context.inNote = false;
   const body = walkBlocks(root, {}, context);
   if (body.length === 0) body.push(new Paragraph({ children: [new TextRun("")] }));
 
