@@ -1,4 +1,5 @@
 import { invoke, listen } from "../bridge";
+import { preparePrint } from "./print-layout";
 
 interface PdfDone {
   path: string;
@@ -27,10 +28,14 @@ export async function savePdf(path: string): Promise<void> {
       settle.reject(new Error(reason));
     }
   });
+  // The print rules read the preparation's measurements until the host has printed.
+  const content = document.getElementById("content");
+  const restore = content ? preparePrint(content) : () => undefined;
   try {
     await invoke("export_pdf", { path });
     await outcome;
   } finally {
+    restore();
     unsubscribe();
   }
 }
