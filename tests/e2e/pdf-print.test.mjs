@@ -8,7 +8,7 @@ import { readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { printToPdf, wordBoxes } from "./lib/pdf.mjs";
+import { printToPdf, wordBoxes } from "./lib/export.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
 
 const MARGIN = 42;

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { fixture } from "./lib/paths.mjs";
-import { pageCount, printToPdf, wordBoxes } from "./lib/pdf.mjs";
+import { pageCount, printToPdf, wordBoxes } from "./lib/export.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
 

@@ -1,5 +1,6 @@
 /** One multi-level numbering definition per list, all nine levels alike. */
-import { AlignmentType, LevelFormat, type ILevelsOptions } from "docx";
+import type { ILevelsOptions } from "docx";
+import { AlignmentType, LevelFormat } from "./values";
 import { listStart } from "../walk";
 import type { ListDefinition } from "./context";
 import { LIST_HANGING, LIST_INDENT_STEP } from "./styles";

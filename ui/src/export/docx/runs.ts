@@ -1,11 +1,5 @@
 /** Inline content as Word runs: text under a run format, math, pictures, notes, boxes, links. */
-import {
-  ExternalHyperlink,
-  FootnoteReferenceRun,
-  ImageRun,
-  TextRun,
-  type ParagraphChild,
-} from "docx";
+import { ExternalHyperlink, FootnoteReferenceRun, ImageRun, TextRun, type ParagraphChild } from "./model";
 import { foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
 import type { ExportContext, RunFormat } from "./context";
 import {

@@ -1,5 +1,5 @@
 /** Fixed looks of the Word export: fonts, sizes (half-points), colours and lengths (twips). */
-import { BorderStyle, LineRuleType, ShadingType } from "docx";
+import { BorderStyle, LineRuleType, ShadingType } from "./values";
 
 export const BODY_FONT = "Calibri";
 export const BODY_SIZE = 22;
