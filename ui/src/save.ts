@@ -1,5 +1,6 @@
 /** The Save-as menu, its keyboard handling and the save flow that dispatches to the exporters. */
 import { saveDialog } from "./bridge";
+import { holdDocument } from "./document-hold";
 import { directoryOf, fileNameOf } from "./paths";
 import { currentPath } from "./state";
 import { showToast } from "./toast";
@@ -16,6 +17,16 @@ type ExportModule = typeof import("./export");
 
 let exportModule: Promise<ExportModule> | undefined;
 let saving = false;
+const afterSave: Array<() => void> = [];
+
+/**
+ * Runs `task` now, or once the save under way has ended: whatever would change the rendered
+ * document waits, so that an export sees one consistent document.
+ */
+export function whenNotSaving(task: () => void): void {
+  if (saving) afterSave.push(task);
+  else task();
+}
 
 /** Loads the export chunk once; a failed load is not kept, so the next save tries again. */
 function loadExportModule(): Promise<ExportModule> {
@@ -73,6 +84,17 @@ export async function saveAs(format: SaveFormat): Promise<void> {
   setSaveMenuOpen(false);
   const documentPath = currentPath;
   if (documentPath === null || saving) return;
+  // The host prints whatever the page shows when the job runs: from the moment PDF is chosen
+  // until the outcome (or a cancelled dialog), opens wait before they change the page.
+  const release = format === "pdf" ? holdDocument() : () => {};
+  try {
+    await saveDocumentAs(format, documentPath);
+  } finally {
+    release();
+  }
+}
+
+async function saveDocumentAs(format: SaveFormat, documentPath: string): Promise<void> {
   const { filterName, extension } = SAVE_FORMATS[format];
 
   let target: string | null;
@@ -98,6 +120,7 @@ export async function saveAs(format: SaveFormat): Promise<void> {
   } finally {
     saving = false;
     if (button) button.disabled = false;
+    for (const task of afterSave.splice(0)) task();
   }
 }
 

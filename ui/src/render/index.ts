@@ -21,12 +21,23 @@ export function initRenderer(): void {
   renderer();
 }
 
-/** Builds the rendered document for a text without touching the page. */
-export function renderFragment(text: string, path: string): DocumentFragment {
-  const html = timeStage("markdown", () => renderer().render(text));
+/**
+ * Editors on some systems start UTF-8 files with a byte-order mark; one leading U+FEFF is
+ * dropped so that it cannot turn a first "# Title" into a paragraph.
+ */
+function withoutByteOrderMark(text: string): string {
+  return text.startsWith("\uFEFF") ? text.slice(1) : text;
+}
+
+/**
+ * Builds the rendered document for a text without touching the page. An `imageVersion` gives
+ * local images fresh addresses, for a document shown again after its files changed.
+ */
+export function renderFragment(text: string, path: string, imageVersion?: number): DocumentFragment {
+  const html = timeStage("markdown", () => renderer().render(withoutByteOrderMark(text)));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
-    rewriteImages(fragment, directoryOf(path));
+    rewriteImages(fragment, directoryOf(path), imageVersion);
     assignHeadingIds(fragment);
   });
   return fragment;
@@ -43,12 +54,12 @@ export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
  * Renders a document into the content element, shows it and scrolls to its top. Failures
  * propagate: the caller reports them.
  */
-export function renderDocument(text: string, path: string): void {
+export function renderDocument(text: string, path: string, imageVersion?: number): void {
   if (text.length > MAX_DOCUMENT_LENGTH) {
     const megabytes = (text.length / (1024 * 1024)).toFixed(1);
     throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 8 MB)`);
   }
-  const fragment = renderFragment(text, path);
+  const fragment = renderFragment(text, path, imageVersion);
   const content = document.getElementById("content")!;
   timeStage("insert", () => {
     content.replaceChildren(fragment);
