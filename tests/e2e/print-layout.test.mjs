@@ -75,9 +75,8 @@ describe("the printed layout", () => {
     const valueWords = all.filter((box) => /^(value|several|words)$/.test(box.text));
     assert.equal(valueWords.length, 14 * 3, "the cells' words stay whole");
 
-    // Both formulas are all there: the narrow one on one line, the wide one over several.
-    const lineCount = (words) => new Set(words.map((box) => Math.round(box.yMax))).size;
-    assert.ok(all.some((box) => box.text.includes("z")));
-    assert.ok(all.some((box) => box.text.includes("w")));
+    // Both formulas are whole: each one's last term is printed, not cut off.
+    assert.ok(all.some((box) => /^=?z$/.test(box.text)), "the scaled formula ends in the PDF");
+    assert.ok(all.some((box) => /^=?w$/.test(box.text)), "the wrapped formula ends in the PDF");
   });
 });
