@@ -8,8 +8,8 @@ import { readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
+import { pdfInfo, printToPdf, wordBoxes } from "./lib/export.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
-import { pdfInfo, printToPdf, wordBoxes } from "./lib/pdf.mjs";
 
 const MARGIN = 42;
 const PAPER_SIZES = { A4: [595.276, 841.89], Letter: [612, 792] };

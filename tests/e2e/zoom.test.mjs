@@ -7,7 +7,7 @@ import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { xdotool } from "./lib/input.mjs";
 import { fixture } from "./lib/paths.mjs";
-import { pdfInfo, printToPdf, wordBoxes } from "./lib/pdf.mjs";
+import { pdfInfo, printToPdf, wordBoxes } from "./lib/export.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { reloadPage, settle, waitForDocument } from "./lib/viewer.mjs";
 
