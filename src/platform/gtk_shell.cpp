@@ -12,7 +12,11 @@
 namespace orvelle::platform {
 
 GtkShell::GtkShell(MainWindowRefs& window, PageLink& page, std::optional<CannedDialogs> canned)
-    : window_(window), page_(page), canned_(std::move(canned)), pdf_printer_(window, *this) {}
+    : window_(window),
+      page_(page),
+      canned_(std::move(canned)),
+      pdf_printer_(window, *this),
+      file_watcher_(*this) {}
 
 bool GtkShell::answer_from_script(DialogAnswer& answer) {
   if (!canned_) return false;
@@ -74,6 +78,16 @@ void GtkShell::reload_page() {
 void GtkShell::drop_files(const std::vector<std::string>& paths) {
   if (page_.keep_unheard_drop(paths)) return;
   emit(events::drag_drop, events::drop_payload(paths));
+}
+
+void GtkShell::watch_files(const std::string& document, const std::vector<std::string>& images) {
+  file_watcher_.watch(document, images);
+}
+
+void GtkShell::add_recent(const std::string& path) {
+  auto file = adopt(g_file_new_for_path(path.c_str()));
+  GCharPtr uri(g_file_get_uri(file.get()));
+  if (uri) gtk_recent_manager_add_item(gtk_recent_manager_get_default(), uri.get());
 }
 
 void GtkShell::emit(std::string_view event, const nlohmann::ordered_json& payload) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "canned_dialogs.h"
+#include "file_watcher.h"
 #include "main_window_refs.h"
 #include "page_link.h"
 #include "pdf_print.h"
@@ -25,6 +26,8 @@ class GtkShell : public Shell {
   std::optional<std::string> start_pdf_export(const std::string& path) override;
   void document_shown(const std::string& path) override;
   void reload_page() override;
+  void watch_files(const std::string& document, const std::vector<std::string>& images) override;
+  void add_recent(const std::string& path) override;
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
 
   // Files dropped on the window: to the page, or kept for the next one while none listens.
@@ -37,6 +40,7 @@ class GtkShell : public Shell {
   PageLink& page_;
   std::optional<CannedDialogs> canned_;
   PdfPrinter pdf_printer_;
+  FileWatcher file_watcher_;
 };
 
 }  // namespace orvelle::platform

@@ -5,6 +5,7 @@
 #include "config.h"
 #include "drop.h"
 #include "gtk_shell.h"
+#include "history_buttons.h"
 #include "trace.h"
 #include "view_recovery.h"
 #include "web_view.h"
@@ -65,6 +66,7 @@ void create_main_window(GtkApplication* app, WebKitWebView* view, GtkShell& shel
   gtk_window_set_child(GTK_WINDOW(window), view_with_recovery(view, page));
   // On the view's parent, in the capture phase, so the drop never reaches WebKit.
   attach_file_drop(window, shell);
+  attach_history_buttons(window, shell);
 
   refs.window = GTK_WINDOW(window);
   refs.view = view;

@@ -11,7 +11,7 @@ import { binary, repoRoot } from "./lib/paths.mjs";
 import { startChild, stopChild } from "./lib/processes.mjs";
 import { makeProfile } from "./lib/profile.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { waitForDocument } from "./lib/viewer.mjs";
+import { reloadPage, waitForDocument } from "./lib/viewer.mjs";
 
 const samplePicture = path.join(repoRoot, "samples", "images", "valley at dusk.png");
 

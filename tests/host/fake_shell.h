@@ -31,6 +31,12 @@ struct FakeShell : Shell {
   std::optional<std::string> pdf_failure;
   std::vector<std::string> shown;
   int reloads = 0;
+  struct Watch {
+    std::string document;
+    std::vector<std::string> images;
+  };
+  std::vector<Watch> watches;
+  std::vector<std::string> recent;
 
   void show_open_dialog(std::string folder, std::vector<DialogFilter> filters,
                         DialogAnswer answer) override {
@@ -51,6 +57,10 @@ struct FakeShell : Shell {
   }
   void document_shown(const std::string& path) override { shown.push_back(path); }
   void reload_page() override { ++reloads; }
+  void watch_files(const std::string& document, const std::vector<std::string>& images) override {
+    watches.push_back({document, images});
+  }
+  void add_recent(const std::string& path) override { recent.push_back(path); }
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     events.push_back({std::string(event), payload});
   }
