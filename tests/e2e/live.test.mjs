@@ -12,7 +12,7 @@ import { start } from "./lib/app.mjs";
 import { clickAt, xdotool } from "./lib/input.mjs";
 import { solidPng } from "./lib/png.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { settle, viewerState, waitForDocument, waitForNotice } from "./lib/viewer.mjs";
+import { reloadPage, settle, viewerState, waitForDocument, waitForNotice } from "./lib/viewer.mjs";
 
 async function launch(t, options) {
   const app = await start(options);
@@ -300,11 +300,7 @@ describe("reading position", () => {
     await scrollToParagraph(app, "Para 33.", 9);
     const left = await readingTop(app);
 
-    await app.execute(() => {
-      window.__e2eEarlierLoad = true;
-      location.reload();
-    });
-    await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
+    await reloadPage(app);
     assert.equal((await viewerState(app)).contentShown, false);
     const launched = await app.launchAgain([file]);
     assert.equal(launched.code, 0, launched.output);

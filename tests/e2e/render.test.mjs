@@ -241,7 +241,7 @@ describe("themes", () => {
       { dataTheme: "dark", label: "Theme: dark", stored: "dark", background: DARK_BG },
     ]);
 
-    await app.loadPageAgain();
+    await reloadPage(app);
     assert.deepEqual(await themeState(app), {
       dataTheme: "dark", label: "Theme: dark", stored: "dark", background: DARK_BG,
     });

@@ -9,7 +9,7 @@ import { start } from "./lib/app.mjs";
 import { clickAt, pointerAt } from "./lib/input.mjs";
 import { websiteBaseUrl } from "./lib/paths.mjs";
 import { startRecordingServer } from "./lib/recording-server.mjs";
-import { settle } from "./lib/viewer.mjs";
+import { reloadPage, settle } from "./lib/viewer.mjs";
 
 const website = new URL(websiteBaseUrl);
 assert.equal(website.hostname, "127.0.0.1", "the stand-in website must be local");
@@ -175,7 +175,7 @@ describe("start-up check", () => {
     await click(app, "#update-later");
     await app.waitInPage(() => document.getElementById("update-bar").hidden);
 
-    await app.loadPageAgain();
+    await reloadPage(app);
     await manifestsReceived(app, 1);
     assert.equal((await barState(app)).shown, false, "the dismissed version is announced again");
     assert.equal(manifestRequests(), 2);
@@ -186,7 +186,7 @@ describe("start-up check", () => {
     await waitForBar(app, "Orvelle 0.4.0 is available.");
 
     serve(latest({ version: "0.4.1" }));
-    await app.loadPageAgain();
+    await reloadPage(app);
     await waitForBar(app, "Orvelle 0.4.1 is available.");
   });
 
@@ -199,7 +199,7 @@ describe("start-up check", () => {
     await click(app, "#auto-updates");
     await app.waitInPage(() => localStorage.getItem("updates.auto") === "off");
 
-    await app.loadPageAgain();
+    await reloadPage(app);
     const connectionsBefore = site.connections;
     const requestsBefore = manifestRequests();
     await pastStartupCheck(app);

@@ -304,27 +304,6 @@ class App {
     return this.profile.browserOpened();
   }
 
-  /**
-   * Loads the page afresh, as a later run of the viewer would. The page can never reload itself
-   * (the navigation guard refuses it), so it asks the host, which offers this under automation
-   * only. Waits until the new page is ready.
-   */
-  async loadPageAgain() {
-    await this.execute(() => {
-      window.__e2eEarlierLoad = true;
-      void fetch("orvelle://localhost/__ipc/reload_page", {
-        method: "POST",
-        headers: { "content-type": "application/json" },
-        body: "{}",
-      });
-    });
-    await this.waitFor(
-      () =>
-        this.execute(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true"),
-      { timeout: 20_000, message: "the page loaded again" },
-    );
-  }
-
   /** Ends the session and the driver, and makes sure the viewer process is gone. */
   async stop() {
     try {

@@ -75,11 +75,20 @@ export function waitForClicks(app, count) {
 /**
  * Loads the page again and waits for it to be ready. A WebDriver session keeps local storage in
  * an ephemeral store, so this stands in for a restart: the page starts up from what it stored.
+ * The page can never reload itself (the navigation guard refuses it), so it asks the host,
+ * which offers a fresh load under automation only.
  */
 export async function reloadPage(app) {
   await app.execute(() => {
     window.__e2eEarlierLoad = true;
-    location.reload();
+    void fetch("orvelle://localhost/__ipc/reload_page", {
+      method: "POST",
+      headers: { "content-type": "application/json" },
+      body: "{}",
+    });
   });
-  await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
+  await app.waitFor(
+    () => app.execute(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true"),
+    { timeout: 20_000, message: "the page loaded again" },
+  );
 }
