@@ -9,8 +9,9 @@ import { attachGlobalKeys } from "./keys";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { openWithDialog } from "./viewer";
 import { traceMark } from "./trace";
+import { isExportPage, runExportJob } from "./batch-export";
 
-const steps: Array<[string, () => void]> = [
+const viewerSteps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
   ["save menu", wireSaveMenu],
   ["about dialog", wireAbout],
@@ -23,6 +24,16 @@ const steps: Array<[string, () => void]> = [
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],
 ];
+
+// A command-line export needs the renderer and the theme, and nothing that waits for a user
+// or reaches the network.
+const exportSteps: Array<[string, () => void]> = [
+  ["renderer", initRenderer],
+  ["theme", wireTheme],
+  ["export job", () => void runExportJob().catch((error) => console.error("export job failed", error))],
+];
+
+const steps = isExportPage(location.search) ? exportSteps : viewerSteps;
 
 // One faulty wiring step must not leave the page unable to open documents.
 for (const [name, run] of steps) {
