@@ -67,7 +67,9 @@ int run_batch_export(const cli::ExportRequest& request) {
     return EXIT_FAILURE;
   }
 
-  // GTK's file printer would add every PDF to the user's recently used files.
+  // GTK's file printer adds every PDF to the user's recently used files (and warns when the
+  // program has no name): named, and with that list off, it does neither.
+  g_set_application_name(std::string(config::product_name).c_str());
   g_object_set(gtk_settings_get_default(), "gtk-recent-files-enabled", FALSE, nullptr);
 
   GCharPtr cwd(g_get_current_dir());
