@@ -105,11 +105,13 @@ describe("command line", () => {
       await saveWithKeys(app, path.join(viewerFolder, `saved.${format}`), down);
     }
 
+    // The exports run beside the viewer on the same session bus, yet never reach it.
     const folder = sampleFolder();
     for (const format of Object.keys(saved)) {
       const run = orvelle(["--export", format, "sample.md"], { cwd: folder });
       assert.deepEqual(run, { status: 0, stdout: `sample.${format}\n`, stderr: "" }, format);
     }
+    assert.equal(await app.execute(() => document.getElementById("filename").title), path.join(viewerFolder, "sample.md"));
     const mine = (format) => path.join(folder, `sample.${format}`);
     const theirs = (format) => path.join(viewerFolder, `saved.${format}`);
     assert.deepEqual(readFileSync(mine("txt")), readFileSync(theirs("txt")));
@@ -121,12 +123,19 @@ describe("command line", () => {
   it("exports the readable documents of a batch into a folder and fails the unreadable one", () => {
     const folder = sampleFolder();
     copyFileSync(fixture("export", "notes.md"), path.join(folder, "notes.md"));
-    const run = orvelle(["--export", "txt", "--output", "out", "sample.md", "absent.md", "notes.md"], { cwd: folder });
+    // The viewer's profile is not touched: no settings or caches of its own, no recently used
+    // files (WebKit's sandbox still keeps its run-time files in the cache folder).
+    const home = scratchFolder({});
+    const env = { XDG_DATA_HOME: path.join(home, "data"), XDG_CACHE_HOME: path.join(home, "cache"), XDG_CONFIG_HOME: path.join(home, "config") };
+    const run = orvelle(["--export", "txt", "--output", "out", "sample.md", "absent.md", "notes.md"], { cwd: folder, env });
     assert.equal(run.status, 1);
     assert.equal(run.stdout, "out/sample.txt\nout/notes.txt\n");
     assert.equal(run.stderr, "orvelle: absent.md: No such file or directory (os error 2)\n");
     assert.ok(existsSync(path.join(folder, "out", "sample.txt")));
     assert.ok(existsSync(path.join(folder, "out", "notes.txt")));
     assert.ok(!existsSync(path.join(folder, "out", "absent.txt")));
+    for (const written of ["data/orvelle", "cache/orvelle", "data/recently-used.xbel"]) {
+      assert.ok(!existsSync(path.join(home, written)), written);
+    }
   });
 });
