@@ -52,4 +52,50 @@ describe("Save as PDF", () => {
     assert.equal(existsSync(path.join(folder, "no such folder")), false);
     assert.equal(await app.execute(() => document.getElementById("save").disabled), false);
   });
+
+  it("prints the document shown when PDF was chosen, though another opens while it prints", async (t) => {
+    const { app, folder } = await launch(t);
+    const other = path.join(scratchFolder({ "other.md": "# Other document\n\nmarker november-4471\n" }), "other.md");
+    // The other document arrives (as from the system) the moment the export goes to the host,
+    // so its read is answered before the print starts.
+    await app.execute((p) => {
+      const realFetch = window.fetch;
+      window.fetch = (url, init) => {
+        if (String(url).endsWith("/__ipc/export_pdf")) {
+          window.fetch = realFetch;
+          window.__orvelleDispatch("open-file", p);
+        }
+        return realFetch(url, init);
+      };
+    }, other);
+    const target = path.join(folder, "release-notes.pdf");
+    const notice = await savePdfAs(app, target);
+    assert.deepEqual(notice, { text: "Saved release-notes.pdf", isError: false });
+    const text = execFileSync("pdftotext", [target, "-"], { encoding: "utf8" });
+    assert.match(text, /Release notes/);
+    assert.doesNotMatch(text, /november-4471/);
+    // The open was held, not lost.
+    const state = await waitForDocument(app, "november-4471");
+    assert.equal(state.fileTooltip, other);
+  });
+
+  it("gives up on a report that never comes, says so, and saves again afterwards", async (t) => {
+    const { app, folder } = await launch(t);
+    await app.execute(() => {
+      window.__orvelleTestPdfDoneBoundMs = 1500;
+      const dispatch = window.__orvelleDispatch;
+      window.__e2eDispatch = dispatch;
+      window.__orvelleDispatch = (name, payload) => (name === "pdf-done" ? undefined : dispatch(name, payload));
+    });
+    const lost = await savePdfAs(app, path.join(folder, "lost.pdf"));
+    assert.deepEqual(lost, { text: "Could not save: the PDF export gave no answer within 1.5 seconds", isError: true });
+    assert.equal(await app.execute(() => document.getElementById("save").disabled), false);
+
+    await app.execute(() => {
+      window.__orvelleDispatch = window.__e2eDispatch;
+      document.getElementById("toast").textContent = "";
+    });
+    const saved = await savePdfAs(app, path.join(folder, "again.pdf"));
+    assert.deepEqual(saved, { text: "Saved again.pdf", isError: false });
+  });
 });

@@ -86,6 +86,70 @@ describe("clicking a link in a document at /data/notes/a.md", () => {
   });
 });
 
+describe("links that are not HTML <a> elements, clicked and middle-clicked", () => {
+  const gif = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
+  // Each fixture holds one link to "b.md" and one to "page.html"; the marked elements are
+  // what the user's pointer lands on.
+  const kinds: Array<[string, (md: string, other: string) => string]> = [
+    ["HTML <a>", (md, other) => `<a href="${md}"><b class="md">b</b></a><a href="${other}"><b class="other">o</b></a>`],
+    [
+      "image-map <area>",
+      (md, other) =>
+        `<map name="m"><area class="md" shape="rect" coords="0,0,9,9" href="${md}">` +
+        `<area class="other" shape="default" href="${other}"></map><img usemap="#m" src="${gif}">`,
+    ],
+    [
+      "SVG <a href> and <a xlink:href>",
+      (md, other) =>
+        `<svg><a href="${md}"><text class="md">b</text></a>` +
+        `<a xlink:href="${other}"><rect class="other" width="9" height="9"/></a></svg>`,
+    ],
+    [
+      "SVG <a xlink:href> to Markdown",
+      (md, other) =>
+        `<svg><a xlink:href="${md}"><text class="md">b</text></a><a href="${other}"><text class="other">o</text></a></svg>`,
+    ],
+    [
+      "MathML href",
+      (md, other) =>
+        `<math><mrow href="${md}"><mi class="md">b</mi></mrow><mi href="${other}" class="other">o</mi></math>`,
+    ],
+  ];
+  const presses: Array<[string, (target: Element) => boolean]> = [
+    ["click", (target) => click(target)],
+    [
+      "middle-click",
+      (target) => {
+        const event = new MouseEvent("auxclick", { bubbles: true, cancelable: true, button: 1 });
+        target.dispatchEvent(event);
+        return event.defaultPrevented;
+      },
+    ],
+  ];
+  for (const [kind, markup] of kinds) {
+    it.each(presses)(`${kind}: a %s opens a Markdown target in place and nothing else`, (_press, press) => {
+      content.innerHTML = markup("b.md", "page.html");
+      expect(press(content.querySelector(".md")!)).toBe(true);
+      expect(vi.mocked(openDocument).mock.calls).toEqual([["/data/notes/b.md"]]);
+      expect(press(content.querySelector(".other")!)).toBe(true);
+      expect(vi.mocked(openDocument).mock.calls).toHaveLength(1);
+    });
+  }
+
+  it("leaves the context-menu button and a middle-click off any link alone", () => {
+    content.innerHTML = `<a href="b.md" id="l">b</a><svg><text id="t">t</text></svg><math><mi id="m">x</mi></math>`;
+    const right = new MouseEvent("auxclick", { bubbles: true, cancelable: true, button: 2 });
+    document.getElementById("l")!.dispatchEvent(right);
+    expect(right.defaultPrevented).toBe(false);
+    for (const id of ["t", "m"]) {
+      const middle = new MouseEvent("auxclick", { bubbles: true, cancelable: true, button: 1 });
+      document.getElementById(id)!.dispatchEvent(middle);
+      expect(middle.defaultPrevented).toBe(false);
+    }
+    expect(openDocument).not.toHaveBeenCalled();
+  });
+});
+
 describe("linkAction", () => {
   it.each([
     ["/data/notes/a.md", "b.md", { kind: "open", path: "/data/notes/b.md" }],

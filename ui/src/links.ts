@@ -1,7 +1,7 @@
 /**
  * Clicks on links inside the rendered document. The web view never follows a link: "#" links
  * scroll within the page, relative links to Markdown files open in place, everything else
- * (web pages, mail addresses, other files) does nothing.
+ * (web pages, mail addresses, other files) does nothing. A middle-click counts as a click.
  */
 import { directoryOf, resolvePath } from "./paths";
 import { currentPath, markdownExtensions } from "./state";
@@ -35,16 +35,45 @@ export function linkAction(href: string, documentPath: string | null): LinkActio
   return opensInPlace ? { kind: "open", path: target } : { kind: "none" };
 }
 
-function anchorOf(target: EventTarget | null): HTMLAnchorElement | SVGAElement | null {
-  const start = target instanceof Element ? target : target instanceof Node ? target.parentElement : null;
-  return start?.closest<HTMLAnchorElement | SVGAElement>("a[href]") ?? null;
+const XLINK = "http://www.w3.org/1999/xlink";
+const SVG = "http://www.w3.org/2000/svg";
+const MATHML = "http://www.w3.org/1998/Math/MathML";
+const HTML = "http://www.w3.org/1999/xhtml";
+
+/**
+ * The address an element would follow as a link, or null when it is none. Besides `<a>`, the
+ * web view follows image-map areas, SVG `<a>` (href, or the older xlink:href) and any MathML
+ * element with an href, so all of them are links to the page.
+ */
+function linkAddress(element: Element): string | null {
+  const name = element.localName;
+  switch (element.namespaceURI) {
+    case HTML:
+      return name === "a" || name === "area" ? element.getAttribute("href") : null;
+    case SVG:
+      return name === "a" ? (element.getAttribute("href") ?? element.getAttributeNS(XLINK, "href")) : null;
+    case MATHML:
+      return element.getAttribute("href");
+    default:
+      return null;
+  }
 }
 
-function onClick(event: MouseEvent): void {
-  const anchor = anchorOf(event.target);
-  if (!anchor) return;
+/** The nearest link at or above the event's target, with the address it names. */
+function linkOf(target: EventTarget | null): { address: string } | null {
+  let element = target instanceof Element ? target : target instanceof Node ? target.parentElement : null;
+  for (; element; element = element.parentElement) {
+    const address = linkAddress(element);
+    if (address !== null) return { address };
+  }
+  return null;
+}
+
+function followLink(event: MouseEvent): void {
+  const link = linkOf(event.target);
+  if (!link) return;
   event.preventDefault();
-  const action = linkAction(anchor.getAttribute("href") ?? "", currentPath);
+  const action = linkAction(link.address, currentPath);
   if (action.kind === "scroll") {
     // Default alignment (top of the document area), and never animated.
     document.getElementById(action.id)?.scrollIntoView({
@@ -57,6 +86,12 @@ function onClick(event: MouseEvent): void {
   }
 }
 
+/** A middle-click is a plain click to the page; other buttons (the context menu's) are left alone. */
+function onAuxClick(event: MouseEvent): void {
+  if (event.button === 1) followLink(event);
+}
+
 export function attachLinkHandler(content: HTMLElement): void {
-  content.addEventListener("click", onClick);
+  content.addEventListener("click", followLink);
+  content.addEventListener("auxclick", onAuxClick);
 }

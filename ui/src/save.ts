@@ -1,5 +1,6 @@
 /** The Save-as menu, its keyboard handling and the save flow that dispatches to the exporters. */
 import { saveDialog } from "./bridge";
+import { holdDocument } from "./document-hold";
 import { directoryOf, fileNameOf } from "./paths";
 import { currentPath } from "./state";
 import { showToast } from "./toast";
@@ -74,6 +75,17 @@ export async function saveAs(format: SaveFormat): Promise<void> {
   setSaveMenuOpen(false);
   const documentPath = currentPath;
   if (documentPath === null || saving) return;
+  // The host prints whatever the page shows when the job runs: from the moment PDF is chosen
+  // until the outcome (or a cancelled dialog), opens wait before they change the page.
+  const release = format === "pdf" ? holdDocument() : () => {};
+  try {
+    await saveDocumentAs(format, documentPath);
+  } finally {
+    release();
+  }
+}
+
+async function saveDocumentAs(format: SaveFormat, documentPath: string): Promise<void> {
   const { filterName, extension } = SAVE_FORMATS[format];
 
   let target: string | null;

@@ -248,3 +248,50 @@ describe("openWithDialog", () => {
     expect(bridge.invoke).toHaveBeenCalledTimes(content === null ? 0 : 1);
   });
 });
+
+describe("the name of an opened file", () => {
+  it.each([
+    // path, label text, window title
+    ["/d/Read Me.md", "Read Me.md", "Read Me.md — Orvelle"],
+    ["/d/photo\u202egnp.md", "photo\ufffdgnp.md", "\u2068photo\ufffdgnp.md\u2069 — Orvelle"],
+    ["/d/two\nlines\t.md", "two\u240alines\u2409.md", "\u2068two\u240alines\u2409.md\u2069 — Orvelle"],
+    ["/d/del\u007f\u0085.md", "del\u2421\ufffd.md", "\u2068del\u2421\ufffd.md\u2069 — Orvelle"],
+    // A stray isolate of the name's own cannot close the title's isolate early.
+    ["/d/x\u2069\u202ey.md", "x\ufffd\ufffdy.md", "\u2068x\ufffd\ufffdy.md\u2069 — Orvelle"],
+    ["/d/\u05e9\u05dc\u05d5\u05dd.md", "\u05e9\u05dc\u05d5\u05dd.md", "\u2068\u05e9\u05dc\u05d5\u05dd.md\u2069 — Orvelle"],
+    ["/d/caf\u00e9 \u6f22\u5b57.md", "caf\u00e9 \u6f22\u5b57.md", "caf\u00e9 \u6f22\u5b57.md — Orvelle"],
+  ])("%j shows as %j, titled %j", async (path, label, title) => {
+    hostFiles({ [path]: { text: "x" } });
+    await viewer.openDocument(path);
+    expect(pageState()).toMatchObject({ filename: label, titles: [title], currentPath: path });
+    // Isolated on the page too, whatever its direction.
+    expect($("filename").querySelector("bdi")?.textContent).toBe(label);
+    expect($("filename").title).toBe("/d/" + label);
+  });
+});
+
+describe("keyboard focus after an open", () => {
+  const focusables: Array<[string, () => HTMLElement | null, boolean]> = [
+    ["nothing (the body)", () => null, true],
+    ["the Open button", () => $("open"), true],
+    ["a link in the old document", () => $("content").appendChild(Object.assign(document.createElement("a"), { href: "#x" })), true],
+    ["a Save-as menu item", () => ($("save-menu").hidden = false, $("save-menu").querySelector("button")), false],
+    ["the theme button", () => $("theme"), false],
+    ["a control in the About dialog", () => ($("about-dialog").setAttribute("open", ""), $("about-close")), false],
+  ];
+
+  it.each(focusables)("from %s, the document area takes it: %s", async (_name, focusBefore, taken) => {
+    $("content").hidden = false;
+    const before = focusBefore();
+    before?.focus();
+    expect(document.activeElement).toBe(before ?? document.body);
+    await viewer.openDocument("/data/notes/b.md");
+    expect(pageState().content).toBe("rendered: second");
+    expect(document.activeElement).toBe(taken ? $("scroll") : before);
+  });
+
+  it("a failed open moves no focus", async () => {
+    await viewer.openDocument("/data/notes/locked.md");
+    expect(document.activeElement).toBe(document.body);
+  });
+});

@@ -4,6 +4,8 @@
  * completes renders, so the one that finishes last is what the page shows.
  */
 import { invoke, openDialog, setWindowTitle } from "./bridge";
+import { documentHeld, documentReleased } from "./document-hold";
+import { isolatedName, visibleText } from "./display-name";
 import { fileNameOf } from "./paths";
 import { renderDocument } from "./render";
 import { markdownExtensions, setCurrentPath } from "./state";
@@ -35,22 +37,48 @@ function showOpenFailure(error: unknown): void {
 function showDocumentName(path: string): void {
   const name = fileNameOf(path);
   const label = element("filename");
-  label.textContent = name;
-  label.title = path;
+  // A <bdi> takes its direction from the name alone and keeps the label's start alignment.
+  const isolated = document.createElement("bdi");
+  isolated.textContent = visibleText(name);
+  label.replaceChildren(isolated);
+  label.title = visibleText(path);
   // The title is cosmetic: neither waited for nor allowed to fail the open.
-  setWindowTitle(`${name} — ${PRODUCT_NAME}`).catch(() => {});
+  setWindowTitle(`${isolatedName(name)} — ${PRODUCT_NAME}`).catch(() => {});
   (element("save") as HTMLButtonElement).disabled = false;
+}
+
+/**
+ * Lets the keys (Page Down, Space, arrows, Home/End) scroll a freshly opened document. The
+ * scroll area takes the focus only from nowhere, from the old document or from the Open
+ * button, never from the Save-as menu, a dialog or another control the user is on.
+ */
+function focusDocument(): void {
+  const scroll = element("scroll");
+  const active = document.activeElement;
+  const idle = !active || active === document.body || active === document.documentElement;
+  if (idle || active.id === "open" || (scroll.contains(active) && active !== scroll)) {
+    scroll.focus({ preventScroll: true });
+  }
+}
+
+async function readMarkdown(path: string): Promise<{ text: string } | { error: unknown }> {
+  try {
+    return { text: await invoke<string>("read_markdown", { path }) };
+  } catch (error) {
+    return { error };
+  }
 }
 
 /** Reads, renders and shows one document; a failure is reported on the page, never thrown. */
 export async function openDocument(path: string): Promise<void> {
-  let text: string;
-  try {
-    text = await invoke<string>("read_markdown", { path });
-  } catch (error) {
-    showOpenFailure(error);
+  const read = await readMarkdown(path);
+  // A PDF being printed keeps its document on the page; this open shows up afterwards.
+  if (documentHeld()) await documentReleased();
+  if ("error" in read) {
+    showOpenFailure(read.error);
     return;
   }
+  const { text } = read;
   // From here to the end nothing waits, so each open is complete in itself.
   setCurrentPath(path);
   try {
@@ -61,6 +89,7 @@ export async function openDocument(path: string): Promise<void> {
   }
   traceMark("document-rendered");
   showDocumentName(path);
+  focusDocument();
 }
 
 /** Asks for one file with the native open dialog and opens it; cancel and failure do nothing. */

@@ -17,7 +17,7 @@ const bridge = vi.hoisted(() => {
 });
 vi.mock("../bridge", () => ({ invoke: bridge.invoke, listen: bridge.listen }));
 
-import { savePdf } from "./pdf";
+import { PDF_DONE_BOUND_MS, savePdf } from "./pdf";
 
 const emit = (payload: unknown) => [...bridge.state.handlers].forEach((h: Handler) => h(payload));
 const PATH = "/tmp/My Docs/Café.pdf";
@@ -75,5 +75,55 @@ describe("savePdf", () => {
     await expect(savePdf(PATH)).rejects.toBe("the window is not ready");
     expect(bridge.state.unsubscribed).toBe(1);
     expect(bridge.state.handlers.size).toBe(0);
+  });
+});
+
+describe("savePdf without a report", () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    delete window.__orvelleTestPdfDoneBoundMs;
+    return () => vi.useRealTimers();
+  });
+
+  /** Starts a save and answers when (in fake milliseconds) it failed, and with what. */
+  async function failureTime(saving: Promise<void>): Promise<{ at: number; message: string }> {
+    const start = Date.now();
+    let failure: { at: number; message: string } | undefined;
+    saving.catch((error: Error) => (failure = { at: Date.now() - start, message: error.message }));
+    for (let step = 0; step < 300 && !failure; step++) await vi.advanceTimersByTimeAsync(1000);
+    return failure!;
+  }
+
+  it.each([
+    ["the command answered", async () => null],
+    ["the command never answers", () => new Promise(() => {})],
+  ])("fails after the bound when %s, unsubscribes, and ignores a late report", async (_name, answer) => {
+    bridge.invoke.mockImplementation(answer);
+    const failure = await failureTime(savePdf(PATH));
+    expect(failure).toEqual({ at: PDF_DONE_BOUND_MS, message: "the PDF export gave no answer within 120 seconds" });
+    expect(bridge.state.handlers.size).toBe(0);
+    emit({ path: PATH, ok: true, error: null }); // too late: no handler left to act on it
+  });
+
+  it("a report in time wins, and the bound fires no failure afterwards", async () => {
+    bridge.invoke.mockResolvedValue(null);
+    const saving = savePdf(PATH);
+    await vi.advanceTimersByTimeAsync(PDF_DONE_BOUND_MS - 1);
+    emit({ path: PATH, ok: true, error: null });
+    await expect(saving).resolves.toBeUndefined();
+    expect(vi.getTimerCount()).toBe(0);
+  });
+
+  it.each([
+    [1500, 1500],
+    ["1500", PDF_DONE_BOUND_MS],
+    [0, PDF_DONE_BOUND_MS],
+    [-5, PDF_DONE_BOUND_MS],
+    [{ id: "clobbered" }, PDF_DONE_BOUND_MS],
+  ])("the test hook %j gives a bound of %i ms", async (hook, bound) => {
+    window.__orvelleTestPdfDoneBoundMs = hook;
+    bridge.invoke.mockResolvedValue(null);
+    const failure = await failureTime(savePdf(PATH));
+    expect(Math.ceil(failure.at / 1000) * 1000).toBe(Math.ceil(bound / 1000) * 1000);
   });
 });

@@ -7,11 +7,30 @@ interface PdfDone {
 }
 
 /**
+ * How long the page waits for "pdf-done". A long document prints in seconds; the host answers
+ * every export it accepts, so a report this late is one that will never come.
+ */
+export const PDF_DONE_BOUND_MS = 120_000;
+
+declare global {
+  interface Window {
+    /** End-to-end tests shorten the bound with this; only a positive number counts. */
+    __orvelleTestPdfDoneBoundMs?: unknown;
+  }
+}
+
+function pdfDoneBound(): number {
+  const override = typeof window === "undefined" ? undefined : window.__orvelleTestPdfDoneBoundMs;
+  return typeof override === "number" && override > 0 ? override : PDF_DONE_BOUND_MS;
+}
+
+/**
  * Asks the host to print the page to a PDF file and waits for its "pdf-done" report on this
  * path. The subscription is made before the command goes out so that no report can be missed,
- * and reports for any other path (a late one from an earlier export) are ignored.
+ * and reports for any other path (a late one from an earlier export) are ignored. Without a
+ * report within the bound, the save fails and the page is free to save again.
  */
-export async function savePdf(path: string): Promise<void> {
+export async function savePdf(path: string, boundMs = pdfDoneBound()): Promise<void> {
   let settle!: { resolve: () => void; reject: (reason: unknown) => void };
   const outcome = new Promise<void>((resolve, reject) => {
     settle = { resolve, reject };
@@ -27,10 +46,16 @@ export async function savePdf(path: string): Promise<void> {
       settle.reject(new Error(reason));
     }
   });
+  const seconds = boundMs / 1000;
+  const timer = setTimeout(
+    () => settle.reject(new Error(`the PDF export gave no answer within ${seconds} seconds`)),
+    boundMs,
+  );
   try {
-    await invoke("export_pdf", { path });
+    await Promise.race([invoke("export_pdf", { path }), outcome]);
     await outcome;
   } finally {
+    clearTimeout(timer);
     unsubscribe();
   }
 }

@@ -21,9 +21,17 @@ export function initRenderer(): void {
   renderer();
 }
 
+/**
+ * Editors on some systems start UTF-8 files with a byte-order mark; one leading U+FEFF is
+ * dropped so that it cannot turn a first "# Title" into a paragraph.
+ */
+function withoutByteOrderMark(text: string): string {
+  return text.startsWith("\uFEFF") ? text.slice(1) : text;
+}
+
 /** Builds the rendered document for a text without touching the page. */
 export function renderFragment(text: string, path: string): DocumentFragment {
-  const html = timeStage("markdown", () => renderer().render(text));
+  const html = timeStage("markdown", () => renderer().render(withoutByteOrderMark(text)));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
     rewriteImages(fragment, directoryOf(path));

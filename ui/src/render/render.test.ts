@@ -28,6 +28,13 @@ const MATHML = "http://www.w3.org/1998/Math/MathML";
 const TEX = 'annotation[encoding="application/x-tex"]';
 
 const SHAPES: [name: string, markdown: string, expectations: Expect[]][] = [
+  // byte-order mark
+  ["a leading byte-order mark is dropped", "\uFEFF# Title\n\ntext", [
+    { sel: "h1#title", text: "Title" }, { sel: "p", texts: ["text"] },
+  ]],
+  ["only one leading mark is dropped", "\uFEFF\uFEFF# Title", [
+    { sel: "h1", count: 0 }, { sel: "p", text: "\uFEFF# Title" },
+  ]],
   // math
   ["inline math", "$x^2$", [
     { sel: "p > span.katex > span.katex-mathml > math > semantics > " + TEX, text: "x^2" },
