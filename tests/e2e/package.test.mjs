@@ -51,7 +51,9 @@ describe("Debian package", () => {
   it("installs a valid desktop entry, AppStream metadata, MIME type, icons and a stripped binary", () => {
     const share = path.join(root, "usr", "share");
     execFileSync("desktop-file-validate", [path.join(share, "applications", "app.orvelle.Orvelle.desktop")]);
-    execFileSync("appstreamcli", ["validate", "--no-net", path.join(share, "metainfo", "app.orvelle.Orvelle.metainfo.xml")]);
+    const metainfo = path.join(share, "metainfo", "app.orvelle.Orvelle.metainfo.xml");
+    execFileSync("appstreamcli", ["validate", "--no-net", metainfo]);
+    assert.match(readFileSync(metainfo, "utf8"), new RegExp(`<release version="${version.replaceAll(".", "\\.")}"`));
     assert.match(readFileSync(path.join(share, "mime", "packages", "app.orvelle.Orvelle.mime.xml"), "utf8"), /text\/markdown/);
     for (const size of ["32x32", "128x128", "128x128@2"]) {
       readFileSync(path.join(share, "icons", "hicolor", size, "apps", "app.orvelle.Orvelle.png"));
