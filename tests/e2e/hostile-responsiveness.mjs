@@ -15,7 +15,7 @@ const objectPath = "/app/orvelle/Orvelle";
 export const pingBoundMs = 2_000;
 
 /** One call that the host's GApplication answers from its main loop; answers its duration. */
-async function pingHost(env) {
+export async function pingHost(env) {
   const started = Date.now();
   await run("gdbus", ["call", "--session", "--dest", appId, "--object-path", objectPath,
     "--method", "org.gtk.Actions.DescribeAll", "--timeout", "5"], { env });
