@@ -14,6 +14,7 @@
 #include "asset_scheme.h"
 #include "automation.h"
 #include "bridge.h"
+#include "command_line.h"
 #include "config.h"
 #include "events.h"
 #include "gobject_ptr.h"
@@ -139,6 +140,8 @@ int build_failure(const std::string& reason) {
 }  // namespace
 
 int run_application(int argc, char** argv) {
+  // --help, --version and --export answer without the viewer.
+  if (const std::optional<int> status = run_command_line(argc, argv)) return *status;
   trace::mark("start");
   GCharPtr cwd(g_get_current_dir());
   App app(parse_startup_args(std::vector<std::string>(argv, argv + argc), cwd.get()),

@@ -12,6 +12,8 @@ struct MainWindowRefs {
   // The window is first shown with the page's first document (or its report that none is on
   // the way), so the empty page never flashes before a document.
   bool shown = false;
+  // The command-line export's window, which is never shown: the page prints without it.
+  bool offscreen = false;
 };
 
 }  // namespace orvelle::platform

@@ -46,7 +46,7 @@ std::string page_address(bool restarted) {
 }
 
 void show_main_window(MainWindowRefs& refs) {
-  if (refs.window == nullptr || refs.shown) return;
+  if (refs.window == nullptr || refs.shown || refs.offscreen) return;
   trace::mark("window-presented");
   refs.shown = true;
   gtk_window_present(refs.window);

@@ -70,7 +70,8 @@ function failureMessage(failure: unknown): string {
   return failure instanceof Error && failure.message ? failure.message : String(failure);
 }
 
-async function exportTo(format: SaveFormat, target: string): Promise<void> {
+/** Builds the file of the rendered document and writes it; Save as and command-line export share it. */
+export async function exportTo(format: SaveFormat, target: string): Promise<void> {
   const { toText, toDocx, writeBytes, savePdf } = await loadExportModule();
   const content = document.getElementById("content");
   if (format === "pdf") return savePdf(target);
