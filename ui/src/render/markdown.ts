@@ -3,6 +3,7 @@ import footnote from "markdown-it-footnote";
 import taskLists from "markdown-it-task-lists";
 import katexPluginModule from "@vscode/markdown-it-katex";
 import { highlightCode } from "./highlight";
+import { withLinkPretest } from "./link-pretest";
 
 type KatexPlugin = typeof katexPluginModule;
 
@@ -26,5 +27,6 @@ export function createMarkdownRenderer(): MarkdownIt {
   // linkify-it 6 no longer links addresses without a scheme by default; "www.example.com"
   // (and other bare domains) should still become http:// links.
   md.linkify.set({ fuzzyLink: true });
+  withLinkPretest(md);
   return md.use(footnote).use(taskLists, { enabled: false }).use(katexPlugin);
 }
