@@ -10,6 +10,7 @@ const step = (name: string) => vi.fn(() => void log.push(name));
 vi.mock("./render", () => ({ initRenderer: step("renderer"), renderDocument: vi.fn() }));
 vi.mock("./save", () => ({ wireSaveMenu: step("save menu"), setSaveMenuOpen: vi.fn() }));
 vi.mock("./about", () => ({ wireAbout: step("about") }));
+vi.mock("./session", () => ({ wireSession: step("session") }));
 vi.mock("./updates", () => ({ wireUpdates: step("updates") }));
 vi.mock("./theme", () => ({ wireTheme: step("theme") }));
 vi.mock("./links", () => ({
@@ -58,6 +59,7 @@ describe("page start-up", () => {
       "links on #content",
       "theme",
       "keys on window",
+      "session",
       "subscribe drop",
       "subscribe open-file",
       "ask initial_file",

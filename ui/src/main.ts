@@ -8,6 +8,7 @@ import { attachLinkHandler } from "./links";
 import { attachGlobalKeys } from "./keys";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { openWithDialog } from "./viewer";
+import { wireSession } from "./session";
 import { traceMark } from "./trace";
 
 const steps: Array<[string, () => void]> = [
@@ -19,6 +20,7 @@ const steps: Array<[string, () => void]> = [
   ["theme", wireTheme],
   ["open button", () => document.getElementById("open")!.addEventListener("click", () => void openWithDialog())],
   ["global keys", () => attachGlobalKeys(window)],
+  ["document session", wireSession],
   ["drop report", subscribeToDrops],
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],

@@ -30,6 +30,8 @@ describe("page skeleton", () => {
   it.each([
     // id, tag, parent id, hidden
     ["toolbar", "header", "", false],
+    ["back", "button", "toolbar", false],
+    ["forward", "button", "toolbar", false],
     ["open", "button", "toolbar", false],
     ["save-wrap", "div", "toolbar", false],
     ["save", "button", "save-wrap", false],
@@ -54,6 +56,8 @@ describe("page skeleton", () => {
   it.each([
     ["open", "Open", "Open (Ctrl/Cmd+O)"],
     ["save", "Save as \u25BE", "Save as (Ctrl/Cmd+Shift+S)"],
+    ["back", "\u2190", "Back (Alt+Left)"],
+    ["forward", "\u2192", "Forward (Alt+Right)"],
     ["theme", "", "Switch theme"],
     ["about", "About", "About Orvelle"],
     ["update-download", "Download", null],
@@ -70,6 +74,8 @@ describe("page skeleton", () => {
     const save = byId("save")!;
     expect(save.hasAttribute("disabled")).toBe(true);
     expect(byId("open")!.hasAttribute("disabled")).toBe(false);
+    // Nothing to go back or forward to before the first document.
+    expect(["back", "forward"].map((id) => byId(id)!.hasAttribute("disabled"))).toEqual([true, true]);
     expect(save.getAttribute("aria-haspopup")).toBe("menu");
     expect(save.getAttribute("aria-expanded")).toBe("false");
     const menu = byId("save-menu")!;

@@ -17,14 +17,14 @@ export function viewerState(app) {
   });
 }
 
-/** Waits until the document whose text contains `marker` is shown. */
-export function waitForDocument(app, marker) {
+/** Waits until the document whose text contains `marker` is shown (`timeout` for large ones). */
+export function waitForDocument(app, marker, { timeout } = {}) {
   return app.waitFor(
     async () => {
       const state = await viewerState(app);
       return state.contentShown && state.content.includes(marker) ? state : null;
     },
-    { message: `document with "${marker}" shown` },
+    { timeout, message: `document with "${marker}" shown` },
   );
 }
 

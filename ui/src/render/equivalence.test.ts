@@ -10,6 +10,7 @@ type RenderDocument = (text: string, path: string) => void;
 
 const ROOT = join(import.meta.dirname, "../../..");
 
+// Each speed-up's module, standing in for it with the plain behaviour.
 const linkPretestOff = vi.fn((md: unknown) => md);
 const SPEED_UPS_OFF: Record<string, () => object> = {
   "./link-pretest": () => ({ withLinkPretest: linkPretestOff }),
@@ -93,7 +94,7 @@ beforeAll(async () => {
 
 describe("rendering with the speed-ups equals the plain pipeline", () => {
   it("builds the reference with every speed-up switched off", () => {
-    expect(linkPretestOff).toHaveBeenCalledTimes(0);
+    expect(linkPretestOff).not.toHaveBeenCalled();
     reference("www.example.com", "/tmp/a.md");
     expect(linkPretestOff).toHaveBeenCalledTimes(1);
   });

@@ -1,5 +1,5 @@
 /** Finds the pictures worth embedding and fetches their bytes, one image after the other. */
-import { invoke, localFileUrl } from "../../bridge";
+import { invoke, isLocalFileUrlOf } from "../../bridge";
 import type { CollectedImage, ImageType } from "./context";
 import { MAX_PICTURE_WIDTH } from "./styles";
 
@@ -28,7 +28,7 @@ async function imageBytes(image: Element): Promise<Uint8Array | undefined> {
   if (path !== null) {
     // Only a path the renderer pointed the image at is read; raw HTML in the document could
     // otherwise name any file and have it copied into the saved document.
-    if (image.getAttribute("src") !== localFileUrl(path)) return undefined;
+    if (!isLocalFileUrlOf(image.getAttribute("src") ?? "", path)) return undefined;
     const bytes = await invoke<unknown>("read_binary", { path });
     return bytes instanceof Uint8Array ? bytes : undefined;
   }
