@@ -10,6 +10,9 @@ import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incomi
 import { openWithDialog } from "./viewer";
 import { wireSession } from "./session";
 import { traceMark } from "./trace";
+import { wireFind } from "./find/find-bar";
+import { wireZoom } from "./zoom";
+import { wireOutline } from "./outline/panel";
 
 const steps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
@@ -21,6 +24,9 @@ const steps: Array<[string, () => void]> = [
   ["open button", () => document.getElementById("open")!.addEventListener("click", () => void openWithDialog())],
   ["global keys", () => attachGlobalKeys(window)],
   ["document session", wireSession],
+  ["find in page", wireFind],
+  ["zoom", wireZoom],
+  ["outline", wireOutline],
   ["drop report", subscribeToDrops],
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],

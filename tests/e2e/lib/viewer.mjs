@@ -71,3 +71,15 @@ export function waitForClicks(app, count) {
     message: `${count} trusted click(s)`,
   });
 }
+
+/**
+ * Loads the page again and waits for it to be ready. A WebDriver session keeps local storage in
+ * an ephemeral store, so this stands in for a restart: the page starts up from what it stored.
+ */
+export async function reloadPage(app) {
+  await app.execute(() => {
+    window.__e2eEarlierLoad = true;
+    location.reload();
+  });
+  await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
+}

@@ -9,6 +9,7 @@ import { boundTableSpans } from "./table-spans";
 import { refuseCostlyDataImages, removeSvgFilters } from "./svg-bounds";
 import { isolateReferences } from "./references";
 import { layOutNow, timeStage } from "../trace";
+import { announceRendered } from "../rendered";
 
 export { slugify } from "./headings";
 export { highlightCode } from "./highlight";
@@ -77,4 +78,5 @@ export function renderDocument(text: string, path: string, imageVersion?: number
     document.getElementById("scroll")!.scrollTop = 0;
     layOutNow(content);
   });
+  announceRendered(content);
 }

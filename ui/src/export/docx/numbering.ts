@@ -1,5 +1,7 @@
 /** One multi-level numbering definition per list, all nine levels alike. */
-import { AlignmentType, LevelFormat, type ILevelsOptions } from "docx";
+import type { ILevelsOptions } from "docx";
+import { AlignmentType, LevelFormat } from "./values";
+import { listStart } from "../walk";
 import type { ListDefinition } from "./context";
 import { LIST_HANGING, LIST_INDENT_STEP } from "./styles";
 
@@ -9,14 +11,14 @@ const LEVELS = 9;
 export const DEEPEST_LEVEL = LEVELS - 1;
 
 /**
- * The list's `start` as a number, 1 when absent or empty. Raw HTML may carry a start that is not
- * a whole number; like a browser, the export then counts from 1 (or drops the fraction) instead
- * of refusing the whole document.
+ * Word keeps a level's start within 0..32767 (the format's start value is non-negative): a list
+ * that counts from below zero in the browser starts at 0 in the document instead of making a
+ * file Word refuses.
  */
-export function listStartValue(list: Element): number {
-  const start = list.getAttribute("start");
-  const value = start === null || start === "" ? 1 : Number(start);
-  return Number.isFinite(value) ? Math.trunc(value) : 1;
+const WORD_START_MAX = 32767;
+
+export function wordStartValue(list: Element): number {
+  return Math.min(WORD_START_MAX, Math.max(0, listStart(list)));
 }
 
 export function listDefinition(reference: string, ordered: boolean, start: number): ListDefinition {
