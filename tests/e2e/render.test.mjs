@@ -216,8 +216,10 @@ describe("layout", () => {
       const style = document.createElement("style");
       style.textContent = rules.join("\n") + "\nbody { width: 681px; }";
       document.head.append(style);
+      // Tables fit only after the PDF export's measuring step has sized
+      // them, which WebDriver cannot run; the printed PDF's word boxes prove those.
       const cut = [...document.querySelectorAll("#content *")]
-        .filter((element) => !element.closest("svg, .katex-mathml"))
+        .filter((element) => !element.closest("svg, .katex-mathml, table"))
         .filter((element) => element.getBoundingClientRect().right > 681.5)
         .map((element) => element.tagName.toLowerCase() + "." + element.className);
       const body = getComputedStyle(document.body);
