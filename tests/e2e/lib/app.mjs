@@ -61,7 +61,8 @@ function findAppPid(driverPid) {
   return undefined;
 }
 
-function sanitisedEnv(extra) {
+/** The environment for a viewer process: X11, never a Wayland display inherited from a desktop. */
+export function sanitisedEnv(extra) {
   const env = { ...process.env, GDK_BACKEND: "x11", ...extra };
   delete env.WAYLAND_DISPLAY;
   return env;
