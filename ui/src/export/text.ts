@@ -12,6 +12,7 @@ import {
   isElement,
   isExternalLink,
   isText,
+  listStart,
   mathSource,
   maxOf,
   rowCells,
@@ -139,13 +140,6 @@ function blockText(el: Element, prefix: string): string {
 }
 
 // ---- lists ----
-
-function listStart(list: Element): number {
-  const start = list.getAttribute("start");
-  if (start === null || start === "") return 1;
-  const parsed = Number.parseInt(start, 10);
-  return Number.isNaN(parsed) ? 1 : parsed;
-}
 
 /** Runs of blank lines inside an item close up, except before other white space or the end. */
 const ITEM_BLANKS = new RegExp(`\\n{2,}(?= |[^${WHITE}])`, "g");

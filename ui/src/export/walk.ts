@@ -118,3 +118,11 @@ export function tableRows(table: Element): Element[] {
 export function rowCells(row: Element): Element[] {
   return [...childElementsOf(row)].filter((cell) => cell.tagName === "TD" || cell.tagName === "TH");
 }
+
+/**
+ * The number an ordered list counts from, read as the page reads it (the element's own `start`):
+ * leading digits only, 1 when absent or not a number, so that "3abc" starts at 3 and "1e2" at 1.
+ */
+export function listStart(list: Element): number {
+  return list instanceof HTMLOListElement ? list.start : 1;
+}

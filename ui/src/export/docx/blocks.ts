@@ -1,9 +1,9 @@
 /** The block walk of the Word export: paragraphs and tables from blocks, lists and quotes. */
 import { AlignmentType, HeadingLevel, Paragraph, Table, type ParagraphChild } from "docx";
-import { childElementsOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
+import { childElementsOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly, listStart } from "../walk";
 import type { ExportContext, WalkState } from "./context";
 import { codeParagraph } from "./code";
-import { DEEPEST_LEVEL, listDefinition, listStartValue } from "./numbering";
+import { DEEPEST_LEVEL, listDefinition } from "./numbering";
 import { paragraphProps } from "./props";
 import { appendRuns, childRuns, mathRun } from "./runs";
 import { LIST_INDENT_STEP, ruleBorder } from "./styles";
@@ -101,7 +101,7 @@ export function listParagraphs(list: Element, state: WalkState, context: ExportC
   const ordered = list.tagName === "OL";
   const level = state.listLevel ?? 0;
   const reference = `list-${context.lists.length + 1}`;
-  context.lists.push(listDefinition(reference, ordered, listStartValue(list)));
+  context.lists.push(listDefinition(reference, ordered, listStart(list)));
   const output: BlockOutput[] = [];
   for (const item of childElementsOf(list)) {
     if (item.tagName !== "LI") continue;

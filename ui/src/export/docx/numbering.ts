@@ -8,17 +8,6 @@ const LEVELS = 9;
 /** The deepest level a definition has; lists nested deeper share it rather than fail the save. */
 export const DEEPEST_LEVEL = LEVELS - 1;
 
-/**
- * The list's `start` as a number, 1 when absent or empty. Raw HTML may carry a start that is not
- * a whole number; like a browser, the export then counts from 1 (or drops the fraction) instead
- * of refusing the whole document.
- */
-export function listStartValue(list: Element): number {
-  const start = list.getAttribute("start");
-  const value = start === null || start === "" ? 1 : Number(start);
-  return Number.isFinite(value) ? Math.trunc(value) : 1;
-}
-
 export function listDefinition(reference: string, ordered: boolean, start: number): ListDefinition {
   const levels: ILevelsOptions[] = Array.from({ length: LEVELS }, (_, level) => ({
     level,
