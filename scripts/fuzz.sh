@@ -19,7 +19,7 @@ CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nu
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 status=0
-for target in header_path utf8 file_url dispatcher; do
+for target in header_path utf8 file_url dispatcher image_size; do
   corpus=$build/corpus/$target findings=$build/findings/$target
   mkdir -p "$corpus" "$findings"
   log=$build/$target.log

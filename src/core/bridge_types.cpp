@@ -46,4 +46,10 @@ bool is_from_app_origin(const Headers& headers, std::string_view app_origin) {
   return false;
 }
 
+Result<std::string> read_request_body(const ReadSome& read_some) {
+  Result<std::string> body = read_all(read_some);
+  if (!body.ok()) return Error{"the request body could not be read: " + body.error()};
+  return body;
+}
+
 }  // namespace orvelle::bridge

@@ -9,6 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "read_all.h"
+#include "result.h"
+
 namespace orvelle::bridge {
 
 struct CaseInsensitiveLess {
@@ -44,6 +47,10 @@ using Reply = std::function<void(Response)>;
 // ASCII so the text is safe inside a script too.
 std::string to_json_text(const nlohmann::json& value);
 std::string to_json_text(const nlohmann::ordered_json& value);
+
+// The whole body of a request. A read error fails the request, so that a body cut short
+// never reaches a command as if it were complete.
+Result<std::string> read_request_body(const ReadSome& read_some);
 
 std::optional<std::string> find_header(const Headers& headers, std::string_view name);
 

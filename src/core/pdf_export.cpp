@@ -13,6 +13,12 @@ nlohmann::ordered_json done_payload(const std::string& path,
   return payload;
 }
 
+std::string not_written_because(std::string_view detail) {
+  std::string text(not_written);
+  if (!detail.empty()) text.append(": ").append(detail);
+  return text;
+}
+
 bool file_exists(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0;

@@ -20,6 +20,10 @@ inline constexpr std::string_view not_written = "the PDF could not be written";
 nlohmann::ordered_json done_payload(const std::string& path,
                                     std::optional<std::string_view> reason);
 
+// "the PDF could not be written", with the system's reason after a colon when there is one
+// ("…: No space left on device (os error 28)"), as the text and Word saves give theirs.
+std::string not_written_because(std::string_view detail);
+
 // True when a status query of the path succeeds; age and content are not looked at.
 bool file_exists(const std::string& path);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config.h"
+#include "file_commands.h"
 #include "gobject_ptr.h"
 #include "percent.h"
 #include "scheme_response.h"
@@ -17,42 +18,42 @@ std::string mime_type_for(const std::string& path) {
   return mime ? mime.get() : "application/octet-stream";
 }
 
-// Only regular files are served. A document may name /dev/zero or /dev/urandom, which never
-// end, or a FIFO, whose open blocks the main loop until a writer comes: those fail like a
-// missing image instead.
-bool is_regular_file(GFile* file) {
-  GFileInfo* raw_info = g_file_query_info(file, G_FILE_ATTRIBUTE_STANDARD_TYPE,
-                                          G_FILE_QUERY_INFO_NONE, nullptr, nullptr);
-  if (raw_info == nullptr) return false;
-  auto info = adopt(raw_info);
-  return g_file_info_get_file_type(info.get()) == G_FILE_TYPE_REGULAR;
+// Runs on a worker thread: the read is bounded (read_image), but a large picture still
+// takes a moment that the window should not wait for.
+void read_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
+  const auto* path = static_cast<const std::string*>(data);
+  Result<std::string> bytes = files::read_image(*path);
+  if (!bytes.ok()) {
+    return g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_FAILED, "%s",
+                                   bytes.error().c_str());
+  }
+  g_task_return_pointer(task, bytes_from_string(std::move(bytes).value()),
+                        reinterpret_cast<GDestroyNotify>(g_bytes_unref));
 }
 
-// Any regular file the user can read; a missing or unreadable one fails like a broken image.
-void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
-  const std::string path = percent::decode_lenient(request_path(request));
-  auto file = adopt(g_file_new_for_path(path.c_str()));
-  if (!is_regular_file(file.get())) {
-    GError* refusal = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_REGULAR_FILE,
-                                          "not a regular file");
-    webkit_uri_scheme_request_finish_error(request, refusal);
-    g_error_free(refusal);
-    return;
-  }
+// Back on the main thread: a file that is missing, unreadable, not a regular file, too large
+// or too large to decode fails like a broken image.
+void on_read(GObject*, GAsyncResult* result, gpointer data) {
+  auto* request = static_cast<WebKitURISchemeRequest*>(data);
+  auto held = adopt(request);
+  GTask* task = G_TASK(result);
   ErrorSlot error;
-  GFileInputStream* raw_stream = g_file_read(file.get(), nullptr, error.out());
-  if (raw_stream == nullptr) {
+  GBytesPtr bytes(static_cast<GBytes*>(g_task_propagate_pointer(task, error.out())));
+  if (!bytes) {
     return webkit_uri_scheme_request_finish_error(request, const_cast<GError*>(error.get()));
   }
-  auto stream = adopt(raw_stream);
-  gint64 size = -1;
-  if (GFileInfo* raw_info = g_file_input_stream_query_info(
-          stream.get(), G_FILE_ATTRIBUTE_STANDARD_SIZE, nullptr, nullptr)) {
-    auto info = adopt(raw_info);
-    size = g_file_info_get_size(info.get());
-  }
-  webkit_uri_scheme_request_finish(request, G_INPUT_STREAM(stream.get()), size,
-                                   mime_type_for(path).c_str());
+  const auto* path = static_cast<const std::string*>(g_task_get_task_data(task));
+  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
+  webkit_uri_scheme_request_finish(request, stream.get(),
+                                   static_cast<gint64>(g_bytes_get_size(bytes.get())),
+                                   mime_type_for(*path).c_str());
+}
+
+void on_asset_request(WebKitURISchemeRequest* request, gpointer) {
+  auto* path = new std::string(percent::decode_lenient(request_path(request)));
+  auto task = adopt(g_task_new(nullptr, nullptr, on_read, g_object_ref(request)));
+  g_task_set_task_data(task.get(), path, [](gpointer data) { delete static_cast<std::string*>(data); });
+  g_task_run_in_thread(task.get(), read_in_thread);
 }
 
 }  // namespace

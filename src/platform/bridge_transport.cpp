@@ -25,20 +25,16 @@ bridge::Headers request_headers(WebKitURISchemeRequest* request) {
   return headers;
 }
 
-std::string request_body(WebKitURISchemeRequest* request) {
+Result<std::string> request_body(WebKitURISchemeRequest* request) {
   GInputStream* raw_stream = webkit_uri_scheme_request_get_http_body(request);
-  if (raw_stream == nullptr) return {};
+  if (raw_stream == nullptr) return std::string();
   auto stream = adopt(raw_stream);
-  std::string body;
-  char chunk[64 * 1024];
-  for (;;) {
+  return bridge::read_request_body([&](char* buffer, std::size_t size) -> Result<std::size_t> {
     ErrorSlot error;
-    const gssize count =
-        g_input_stream_read(stream.get(), chunk, sizeof chunk, nullptr, error.out());
-    if (count <= 0) break;
-    body.append(chunk, static_cast<std::size_t>(count));
-  }
-  return body;
+    const gssize count = g_input_stream_read(stream.get(), buffer, size, nullptr, error.out());
+    if (count < 0) return Error{error.message()};
+    return static_cast<std::size_t>(count);
+  });
 }
 
 bool is_raw_body(const bridge::Headers& headers) {
@@ -71,7 +67,9 @@ void handle_bridge_request(WebKitURISchemeRequest* request, const std::string& c
   bridge::Request call;
   call.command = command;
   call.kind = is_raw_body(headers) ? bridge::BodyKind::raw : bridge::BodyKind::named_args;
-  call.body = request_body(request);
+  Result<std::string> body = request_body(request);
+  if (!body.ok()) return send(request, bridge::Response::error(body.error()));
+  call.body = std::move(body).value();
   call.headers = std::move(headers);
 
   // Dialogs answer later; the request stays alive until then.

@@ -27,6 +27,12 @@ function loadFactor() {
   const load = Number(readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
   return Math.max(1, load / os.availableParallelism());
 }
+
+/** A bound met on an idle machine, widened by how busy the machine is now. */
+export function loadScaled(boundMs) {
+  return Math.round(boundMs * loadFactor());
+}
+
 /** The viewer has stopped working when its processes use less CPU than this in `stallMs`. */
 const stallCpuMs = 500;
 const stallMs = 120_000;
@@ -35,7 +41,7 @@ const stallMs = 120_000;
  * One call that the host's GApplication answers from its main loop; answers its duration. A call
  * that gets no answer counts as the whole wait, so a blocked host fails the bound, not the call.
  */
-async function pingHost(env) {
+export async function pingHost(env) {
   const started = Date.now();
   try {
     await run("gdbus", ["call", "--session", "--dest", appId, "--object-path", objectPath,

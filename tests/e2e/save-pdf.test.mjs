@@ -2,12 +2,12 @@
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { fixture } from "./lib/paths.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { waitForDocument } from "./lib/viewer.mjs";
+import { settle, waitForDocument } from "./lib/viewer.mjs";
 
 async function launch(t) {
   const folder = scratchFolder({ "release-notes.md": { copyOf: fixture("export", "release-notes.md") } });
@@ -15,6 +15,18 @@ async function launch(t) {
   t.after(() => app.stop());
   await waitForDocument(app, "Quote line one");
   return { app, folder };
+}
+
+/** Keeps every "pdf-done" the host sends, in window.__pdfDoneEvents. */
+function recordPdfDone(app) {
+  return app.execute(() => {
+    const deliver = window.__orvelleDispatch;
+    window.__pdfDoneEvents = [];
+    window.__orvelleDispatch = (name, payload) => {
+      if (name === "pdf-done") window.__pdfDoneEvents.push(payload);
+      deliver(name, payload);
+    };
+  });
 }
 
 /** Chooses "PDF (.pdf)" with real keys (ArrowUp from the first item wraps to the last). */
@@ -48,9 +60,37 @@ describe("Save as PDF", () => {
   it("reports a target in a missing folder and stays usable", async (t) => {
     const { app, folder } = await launch(t);
     const notice = await savePdfAs(app, path.join(folder, "no such folder", "out.pdf"));
-    assert.deepEqual(notice, { text: "Could not save: the PDF could not be written", isError: true });
+    assert.deepEqual(notice, {
+      text: "Could not save: the PDF could not be written: No such file or directory (os error 2)",
+      isError: true,
+    });
     assert.equal(existsSync(path.join(folder, "no such folder")), false);
     assert.equal(await app.execute(() => document.getElementById("save").disabled), false);
+  });
+
+  it("adds the system's reason to a failure: a name too long", async (t) => {
+    const { app, folder } = await launch(t);
+    const target = path.join(folder, `${"n".repeat(300)}.pdf`);
+    const notice = await savePdfAs(app, target);
+    assert.deepEqual(notice, {
+      text: "Could not save: the PDF could not be written: File name too long (os error 36)",
+      isError: true,
+    });
+    assert.deepEqual(readdirSync(folder), ["release-notes.md"], "no temporary file is left behind");
+  });
+
+  it("prints an empty document as one blank page and reports it once", async (t) => {
+    const folder = scratchFolder({ "empty.md": "" });
+    const app = await start({ args: [path.join(folder, "empty.md")] });
+    t.after(() => app.stop());
+    await app.waitInPage(() => document.getElementById("filename").textContent === "empty.md");
+    await recordPdfDone(app);
+    const target = path.join(folder, "empty.pdf");
+    assert.deepEqual(await savePdfAs(app, target), { text: "Saved empty.pdf", isError: false });
+    assert.match(execFileSync("pdfinfo", [target], { encoding: "utf8" }), /^Pages:\s+1$/m);
+    await settle(app);
+    const events = await app.execute(() => window.__pdfDoneEvents);
+    assert.deepEqual(events, [{ path: target, ok: true, error: null }]);
   });
 
   it("prints the document shown when PDF was chosen, though another opens while it prints", async (t) => {

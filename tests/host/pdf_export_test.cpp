@@ -35,6 +35,12 @@ TEST(PdfCompletion, SucceedsOnlyWhenTheJobSaysSoAndTheFileIsThere) {
   }
 }
 
+TEST(PdfFailure, KeepsTheFixedTextAndAddsTheSystemReason) {
+  EXPECT_EQ(not_written_because("No space left on device (os error 28)"),
+            "the PDF could not be written: No space left on device (os error 28)");
+  EXPECT_EQ(not_written_because(""), "the PDF could not be written");
+}
+
 TEST(PdfCommand, HandsThePathOverUnchangedAndAnswersAtOnce) {
   Pending pending;
   orvelle::testing::FakeShell shell;
