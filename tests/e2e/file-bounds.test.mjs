@@ -9,7 +9,8 @@ import zlib from "node:zlib";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { settle, waitForDocument, waitForNotice } from "./lib/viewer.mjs";
-import { loadScaled, pingHost, treeMegabytes } from "./hostile-responsiveness.mjs";
+import { loadScaled } from "./lib/load.mjs";
+import { pingHost, treeMegabytes } from "./hostile-responsiveness.mjs";
 
 const answerBoundMs = 2_000;
 // Far below what reading any of these files would cost (the pagemap alone grows ~27 MB/s).

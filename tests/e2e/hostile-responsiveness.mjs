@@ -3,9 +3,9 @@
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync, writeFileSync } from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
+import { loadFactor } from "./lib/load.mjs";
 import { run } from "./lib/processes.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 
@@ -18,20 +18,6 @@ export const pingBoundMs = 2_000;
  * renders. The rest figure is measured just before, under the machine's load of the moment.
  */
 const pingScale = 25;
-
-/**
- * How much slower than on an idle machine work runs now: runnable processes per core we may
- * use (the one-minute load average over the cores this process may run on), at least 1.
- */
-function loadFactor() {
-  const load = Number(readFileSync("/proc/loadavg", "utf8").split(" ")[0]);
-  return Math.max(1, load / os.availableParallelism());
-}
-
-/** A bound met on an idle machine, widened by how busy the machine is now. */
-export function loadScaled(boundMs) {
-  return Math.round(boundMs * loadFactor());
-}
 
 /** The viewer has stopped working when its processes use less CPU than this in `stallMs`. */
 const stallCpuMs = 500;
