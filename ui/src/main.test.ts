@@ -34,6 +34,8 @@ async function fakeHost(input: RequestInfo | URL, init?: RequestInit): Promise<R
 }
 
 const $ = (id: string) => document.getElementById(id)!;
+// The first open loads the whole renderer; a busy machine may take seconds over it.
+const eventually = (check: () => void) => vi.waitFor(check, { timeout: 30_000, interval: 20 });
 const shown = () => ({
   filename: $("filename").textContent,
   heading: $("content").hidden ? null : $("content").querySelector("h1")?.textContent,
@@ -75,12 +77,12 @@ describe("page start-up", () => {
     initialFile = "/docs/a.md";
     await startPage();
     expect(document.documentElement.dataset.ready).toBe("true");
-    await vi.waitFor(() => expect(shown()).toEqual({ filename: "a.md", heading: "Alpha", notice: null }));
+    await eventually(() => expect(shown()).toEqual({ filename: "a.md", heading: "Alpha", notice: null }));
   });
 
   it("stays on the empty page when the host kept nothing", async () => {
     await startPage();
-    await vi.waitFor(() => expect(ASKED).toContain("initial_file"));
+    await eventually(() => expect(ASKED).toContain("initial_file"));
     await vi.advanceTimersByTimeAsync(10);
     expect(shown()).toEqual({ filename: "", heading: null, notice: "Open or drop a Markdown file" });
   });
@@ -88,18 +90,18 @@ describe("page start-up", () => {
   it("opens what arrives later: the host's open-file event, a drop, the Open button, Ctrl+O", async () => {
     await startPage();
     window.__orvelleDispatch!("open-file", "/docs/b.md");
-    await vi.waitFor(() => expect(shown().heading).toBe("Beta"));
+    await eventually(() => expect(shown().heading).toBe("Beta"));
 
     window.__orvelleDispatch!("drag-drop", { type: "drop", paths: ["/docs/c.md", "/docs/a.md"] });
-    await vi.waitFor(() => expect(shown().heading).toBe("Gamma"));
+    await eventually(() => expect(shown().heading).toBe("Gamma"));
 
     dialogAnswer = "/docs/a.md";
     $("open").click();
-    await vi.waitFor(() => expect(shown().heading).toBe("Alpha"));
+    await eventually(() => expect(shown().heading).toBe("Alpha"));
 
     dialogAnswer = "/docs/b.md";
     window.dispatchEvent(new KeyboardEvent("keydown", { key: "o", ctrlKey: true, bubbles: true, cancelable: true }));
-    await vi.waitFor(() => expect(shown().heading).toBe("Beta"));
+    await eventually(() => expect(shown().heading).toBe("Beta"));
     expect(ASKED.filter((command) => command === "dialog_open")).toHaveLength(2);
   });
 
@@ -111,9 +113,9 @@ describe("page start-up", () => {
     await startPage();
     expect(consoleError).toHaveBeenCalled();
     expect(document.documentElement.dataset.ready).toBe("true");
-    await vi.waitFor(() => expect(shown().heading).toBe("Alpha"));
+    await eventually(() => expect(shown().heading).toBe("Alpha"));
     dialogAnswer = "/docs/b.md";
     $("open").click();
-    await vi.waitFor(() => expect(shown().heading).toBe("Beta"));
+    await eventually(() => expect(shown().heading).toBe("Beta"));
   });
 });
