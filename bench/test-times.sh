@@ -25,7 +25,7 @@ timed() {
   local name=$1
   shift
   local started=$SECONDS
-  "${pin[@]}" "$@" >"$out/$name.log" 2>&1 || echo "($name: some tests failed; see the log in a rerun)"
+  "${pin[@]}" "$@" >"$out/$name.log" 2>&1 || echo "($name: some tests failed; rerun that layer to see which)"
   seconds[$name]=$((SECONDS - started))
 }
 
@@ -51,10 +51,9 @@ if [[ $skip != *" e2e "* ]]; then
 fi
 
 echo "seconds per layer:"
-total=0
 for name in "${!seconds[@]}"; do
   printf '  %-28s %5d\n' "$name" "${seconds[$name]}"
-  total=$((total + seconds[$name]))
 done | sort -k2 -n -r
+total=0
 for name in "${!seconds[@]}"; do total=$((total + seconds[$name])); done
 printf '  %-28s %5d\n' total "$total"
