@@ -11,6 +11,8 @@ export default defineConfig({
   define: {
     __WEBSITE_BASE_URL__: JSON.stringify(websiteBaseUrl),
   },
+  // The Word export's worker is a module like the page's own scripts.
+  worker: { format: "es" },
   build: {
     outDir: "../dist",
     emptyOutDir: true,

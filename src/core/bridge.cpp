@@ -133,6 +133,40 @@ void export_pdf(Dispatcher& dispatcher, const Request& request, Reply reply) {
   });
 }
 
+// ---- the document session: watching the file shown, recent files ----
+
+Result<std::vector<std::string>> images_arg(const Request& request, const json& args) {
+  std::vector<std::string> images;
+  const auto found = args.find("images");
+  if (found == args.end() || found->is_null()) return images;
+  const Error malformed{invalid_args(request, "`images` must be a list of paths")};
+  if (!found->is_array()) return malformed;
+  for (const json& image : *found) {
+    if (!image.is_string()) return malformed;
+    images.push_back(image.get<std::string>());
+  }
+  return images;
+}
+
+// {path, images?}: watches the document and the local images it shows, in place of the last.
+void watch_file(Dispatcher& dispatcher, const Request& request, Reply reply) {
+  Result<json> args = named_args(request);
+  if (!args.ok()) return reply(Response::error(args.error()));
+  Result<std::string> path = text_arg(request, args.value(), "path");
+  if (!path.ok()) return reply(Response::error(path.error()));
+  Result<std::vector<std::string>> images = images_arg(request, args.value());
+  if (!images.ok()) return reply(Response::error(images.error()));
+  dispatcher.shell().watch_files(path.value(), images.value());
+  reply(Response::json(nullptr));
+}
+
+void add_recent(Dispatcher& dispatcher, const Request& request, Reply reply) {
+  with_text_arg(request, reply, "path", [&](const std::string& path) {
+    dispatcher.shell().add_recent(path);
+    reply(Response::json(nullptr));
+  });
+}
+
 // ---- shell facilities the page may use ----
 
 void dialog_open(Dispatcher& dispatcher, const Request& request, Reply reply) {
@@ -209,6 +243,7 @@ constexpr std::array commands{
     Command{"dialog_open", dialog_open},     Command{"dialog_save", dialog_save},
     Command{"set_title", set_title},         Command{"app_version", app_version},
     Command{"open_url", open_url},
+    Command{"watch_file", watch_file},       Command{"add_recent", add_recent},
 };
 
 // Only while tracing does the page get this command; otherwise it is unknown like any other.

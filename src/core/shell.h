@@ -34,6 +34,11 @@ class Shell {
   // Hands a PDF print of the page to `path` over to the UI thread; the outcome follows as the
   // event "pdf-done". Answers the reason when the job cannot be handed over.
   virtual std::optional<std::string> start_pdf_export(const std::string& path) = 0;
+  // Watches the document shown and the local images it shows, replacing the last watch; a
+  // burst of changes to any of them is reported as the event "file-changed".
+  virtual void watch_files(const std::string& document, const std::vector<std::string>& images) = 0;
+  // Adds a document to the desktop's recently used files.
+  virtual void add_recent(const std::string& path) = 0;
   // Sends an event to the page, members in the order given; a failure to deliver is ignored.
   virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 };

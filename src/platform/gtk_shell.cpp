@@ -9,7 +9,7 @@
 namespace orvelle::platform {
 
 GtkShell::GtkShell(const MainWindowRefs& window, std::optional<CannedDialogs> canned)
-    : window_(window), canned_(std::move(canned)), pdf_printer_(window, *this) {}
+    : window_(window), canned_(std::move(canned)), pdf_printer_(window, *this), file_watcher_(*this) {}
 
 bool GtkShell::answer_from_script(DialogAnswer& answer) {
   if (!canned_) return false;
@@ -50,6 +50,16 @@ std::optional<std::string> GtkShell::launch_url(const std::string& url) {
 
 std::optional<std::string> GtkShell::start_pdf_export(const std::string& path) {
   return pdf_printer_.start(path);
+}
+
+void GtkShell::watch_files(const std::string& document, const std::vector<std::string>& images) {
+  file_watcher_.watch(document, images);
+}
+
+void GtkShell::add_recent(const std::string& path) {
+  auto file = adopt(g_file_new_for_path(path.c_str()));
+  GCharPtr uri(g_file_get_uri(file.get()));
+  if (uri) gtk_recent_manager_add_item(gtk_recent_manager_get_default(), uri.get());
 }
 
 void GtkShell::emit(std::string_view event, const nlohmann::ordered_json& payload) {

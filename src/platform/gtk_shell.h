@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "canned_dialogs.h"
+#include "file_watcher.h"
 #include "main_window_refs.h"
 #include "pdf_print.h"
 #include "shell.h"
@@ -21,6 +22,8 @@ class GtkShell : public Shell {
   void set_title(const std::string& title) override;
   std::optional<std::string> launch_url(const std::string& url) override;
   std::optional<std::string> start_pdf_export(const std::string& path) override;
+  void watch_files(const std::string& document, const std::vector<std::string>& images) override;
+  void add_recent(const std::string& path) override;
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override;
 
  private:
@@ -29,6 +32,7 @@ class GtkShell : public Shell {
   const MainWindowRefs& window_;
   std::optional<CannedDialogs> canned_;
   PdfPrinter pdf_printer_;
+  FileWatcher file_watcher_;
 };
 
 }  // namespace orvelle::platform

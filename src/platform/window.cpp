@@ -4,6 +4,7 @@
 
 #include "config.h"
 #include "drop.h"
+#include "history_buttons.h"
 #include "trace.h"
 
 namespace orvelle::platform {
@@ -27,6 +28,7 @@ void create_main_window(GtkApplication* app, WebKitWebView* view, Shell& shell,
   gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
   // On the view's parent, in the capture phase, so the drop never reaches WebKit.
   attach_file_drop(window, shell);
+  attach_history_buttons(window, shell);
 
   refs.window = GTK_WINDOW(window);
   refs.view = view;

@@ -45,16 +45,25 @@ function pageSnapshot(app) {
   }));
 }
 
-/** Opens a document the way the host hands one over, and waits until it is shown. */
+/**
+ * Opens a document the way the host hands one over, and waits until it is shown; the largest
+ * cases (20,000 headings) take seconds, more on a loaded machine.
+ */
 async function openCase(app, file) {
   await app.execute((p) => window.__orvelleDispatch("open-file", p), path.join(corpusDir, file));
-  await waitForDocument(app, `hostile case ${file.slice(0, -3)}`);
+  await waitForDocument(app, `hostile case ${file.slice(0, -3)}`, { timeout: 60_000 });
 }
 
-/** Clicks every link of the document (the page's handler decides what a click does). */
+/**
+ * Clicks every link of the document (the page's handler decides what a click does). Links
+ * within the page ("#…") only scroll, so beyond the first thousand they are left alone: the
+ * 10,000 footnote links of the largest case would take minutes of scrolling.
+ */
 function clickEveryLink(app) {
   return app.execute(() => {
+    let inPage = 0;
     for (const link of document.querySelectorAll("#content a[href], #content area[href]")) {
+      if (link.getAttribute("href").startsWith("#") && ++inPage > 1_000) continue;
       link.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true }));
     }
   });

@@ -8,6 +8,7 @@ import { readFileSync, readdirSync } from "node:fs";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
+import { pdfInfo, printToPdf, wordBoxes } from "./lib/export.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
 
 const MARGIN = 42;
@@ -40,40 +41,6 @@ function longDocument() {
     "",
     ...paragraphs.flatMap((p) => [p, ""]),
   ].join("\n");
-}
-
-async function printToPdf(app, folder, name) {
-  const target = path.join(folder, name);
-  app.answerDialogs(target);
-  await app.key("ctrl+shift+s");
-  await app.waitInPage(() => !document.getElementById("save-menu").hidden);
-  await app.key("Up");
-  await app.key("Return");
-  const text = await app.waitFor(
-    async () => {
-      const notice = await app.text("#toast");
-      return /^(Saved|Could not save)/.test(notice) ? notice : null;
-    },
-    { timeout: 60_000, message: "the outcome of the PDF save" },
-  );
-  assert.equal(text, `Saved ${name}`);
-  return target;
-}
-
-function pdfInfo(file) {
-  const info = execFileSync("pdfinfo", [file], { encoding: "utf8" });
-  const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info);
-  return { pages: Number(/Pages:\s+(\d+)/.exec(info)[1]), width: Number(size[1]), height: Number(size[2]) };
-}
-
-/** Word boxes of one page from pdftotext's bounding-box output. */
-function wordBoxes(file, page) {
-  const html = execFileSync("pdftotext", ["-bbox", "-f", String(page), "-l", String(page), file, "-"], {
-    encoding: "utf8",
-  });
-  return [...html.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">/g)].map(
-    (m) => ({ xMin: Number(m[1]), yMin: Number(m[2]), xMax: Number(m[3]), yMax: Number(m[4]) }),
-  );
 }
 
 /** Rasterises page 1 in grey and reports how light the page is and how dark its ink. */

@@ -11,7 +11,7 @@ import { binary, repoRoot } from "./lib/paths.mjs";
 import { startChild, stopChild } from "./lib/processes.mjs";
 import { makeProfile } from "./lib/profile.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { waitForDocument } from "./lib/viewer.mjs";
+import { reloadPage, waitForDocument } from "./lib/viewer.mjs";
 
 const samplePicture = path.join(repoRoot, "samples", "images", "valley at dusk.png");
 
@@ -53,14 +53,6 @@ function waitForTheme(app, label) {
 async function click(app, selector) {
   await pointerAt(0, 0);
   await app.clickElement(selector);
-}
-
-async function reloadPage(app) {
-  await app.execute(() => {
-    window.__e2eEarlierLoad = true;
-    location.reload();
-  });
-  await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
 }
 
 const LIGHT_BG = "rgb(255, 255, 255)";

@@ -2,11 +2,11 @@
 // the files that land on disk.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import path from "node:path";
 import JSZip from "jszip";
 import { start } from "./lib/app.mjs";
+import { wordProcessorText } from "./lib/export.mjs";
 import { fixture } from "./lib/paths.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { settle, waitForDocument } from "./lib/viewer.mjs";
@@ -74,15 +74,8 @@ describe("Save as", () => {
     assert.match(footnotesXml, /<w:footnote w:id="1"><w:p><w:r><w:rPr><w:rStyle w:val="FootnoteReference"\/><\/w:rPr><w:footnoteRef\/><\/w:r><w:r><w:t xml:space="preserve">A footnote. </);
     assert.match(numberingXml, /<w:lvlText w:val="%2."\/>/);
 
-    if (!existsSync("/usr/bin/soffice")) {
-      t.diagnostic("libreoffice-writer-nogui is not installed: the word-processor check is skipped");
-      return;
-    }
-    execFileSync("soffice", ["--headless", "--convert-to", "pdf", "--outdir", folder, target], {
-      env: { ...process.env, HOME: folder },
-      timeout: 120_000,
-    });
-    const text = execFileSync("pdftotext", ["-layout", path.join(folder, "notes.pdf"), "-"], { encoding: "utf8" });
+    const text = wordProcessorText(t, target);
+    if (text === null) return;
     assert.match(text, /Release notes/);
     assert.match(text, /1\.\s+unit/);
     assert.match(text, /2\.\s+e2e/);

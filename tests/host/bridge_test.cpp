@@ -182,6 +182,27 @@ TEST_F(BridgeTest, ShellFacilities) {
   EXPECT_EQ(shell.launched.size(), 2u);
 }
 
+TEST_F(BridgeTest, WatchFileAndRecentFilesReachTheShell) {
+  expect_json(named("watch_file", {{"path", "/n/a.md"}}), nullptr);
+  expect_json(named("watch_file", {{"path", "/n/b.md"}, {"images", {"/n/p.png", "/q.gif"}}}),
+              nullptr);
+  ASSERT_EQ(shell.watches.size(), 2u);
+  EXPECT_EQ(shell.watches[0].document, "/n/a.md");
+  EXPECT_TRUE(shell.watches[0].images.empty());
+  EXPECT_EQ(shell.watches[1].images, (std::vector<std::string>{"/n/p.png", "/q.gif"}));
+
+  const std::string malformed = "invalid args for command watch_file: `images` must be a list of paths";
+  expect_error(named("watch_file", {{"path", "/n/a.md"}, {"images", "/n/p.png"}}), malformed);
+  expect_error(named("watch_file", {{"path", "/n/a.md"}, {"images", {"/n/p.png", 3}}}), malformed);
+  expect_error(named("watch_file", {{"images", json::array()}}),
+               "invalid args for command watch_file: missing text argument `path`");
+  EXPECT_EQ(shell.watches.size(), 2u) << "a malformed request changes no watch";
+
+  expect_json(named("add_recent", {{"path", "/n/a.md"}}), nullptr);
+  expect_error(named("add_recent"), "invalid args for command add_recent: missing text argument `path`");
+  EXPECT_EQ(shell.recent, (std::vector<std::string>{"/n/a.md"}));
+}
+
 TEST(BridgeOrigin, OnlyOurOwnPageMayCall) {
   const struct {
     const char* name;

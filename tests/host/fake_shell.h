@@ -29,6 +29,12 @@ struct FakeShell : Shell {
   std::optional<std::string> launch_failure;
   std::vector<std::string> pdf_exports;
   std::optional<std::string> pdf_failure;
+  struct Watch {
+    std::string document;
+    std::vector<std::string> images;
+  };
+  std::vector<Watch> watches;
+  std::vector<std::string> recent;
 
   void show_open_dialog(std::vector<DialogFilter> filters, DialogAnswer answer) override {
     dialogs.push_back({"open", "", std::move(filters), std::move(answer)});
@@ -46,6 +52,10 @@ struct FakeShell : Shell {
     pdf_exports.push_back(path);
     return pdf_failure;
   }
+  void watch_files(const std::string& document, const std::vector<std::string>& images) override {
+    watches.push_back({document, images});
+  }
+  void add_recent(const std::string& path) override { recent.push_back(path); }
   void emit(std::string_view event, const nlohmann::ordered_json& payload) override {
     events.push_back({std::string(event), payload});
   }

@@ -114,9 +114,9 @@ function inspect(root: Element | DocumentFragment): Finding[] {
   ]);
 }
 
-// The pathological cases take seconds each to render in jsdom, many times that on a loaded
-// machine; a bound on the whole case, not Vitest's default, keeps them from flaking.
-const RENDER_BUDGET_MS = 120_000;
+// The largest cases (20,000 headings, 5,000 footnotes) take a few seconds each under jsdom on a
+// loaded machine; the budget is for that, not a speed goal (bench/ measures speed).
+const SLOW_CASE_BUDGET_MS = 60_000;
 
 describe("hostile corpus", () => {
   beforeAll(() => {
@@ -138,14 +138,17 @@ describe("hostile corpus", () => {
     const content = renderCase(name, text);
     expect(inspect(content)).toEqual([]);
     expect((window as unknown as { __pwned?: unknown }).__pwned).toBeUndefined();
-  }, RENDER_BUDGET_MS);
+  }, SLOW_CASE_BUDGET_MS);
 
-  it.each(cases)("%s stays inert when its markup is parsed again", (name, text) => {
+  // The "freeze-" cases attack cost, not markup; reparsing 20,000 headings takes jsdom minutes.
+  const markupCases = cases.filter(([name]) => !name.startsWith("freeze-"));
+
+  it.each(markupCases)("%s stays inert when its markup is parsed again", (name, text) => {
     // A serialise-and-reparse round trip is where mutation shapes turn into live markup.
     const reparsed = document.createElement("div");
     reparsed.innerHTML = renderCase(name, text).innerHTML;
     expect(inspect(reparsed)).toEqual([]);
-  }, RENDER_BUDGET_MS);
+  }, SLOW_CASE_BUDGET_MS);
 
   it.each(cases)("%s leaves the page's notice in charge", (name, text) => {
     // The notice is the one page element that follows the document, so an element of the
@@ -155,5 +158,5 @@ describe("hostile corpus", () => {
     showToast("probe notice 7731");
     expect(document.querySelector("body > #toast")!.textContent).toBe("probe notice 7731");
     expect(content.textContent).toBe(before);
-  }, RENDER_BUDGET_MS);
+  }, SLOW_CASE_BUDGET_MS);
 });

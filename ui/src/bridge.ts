@@ -140,9 +140,46 @@ export function onDragDrop(handler: (report: DropReport) => void): Promise<() =>
   return listen<DropReport>("drag-drop", handler);
 }
 
-/** The address under which the host's local-file scheme serves an absolute path. */
-export function localFileUrl(path: string): string {
+/**
+ * The address under which the host's local-file scheme serves an absolute path. A `version`
+ * makes a fresh address for a file that changed on disk, which the web view has not cached.
+ */
+export function localFileUrl(path: string, version?: number): string {
   const normalised = path.replace(/\\/g, "/");
   const absolute = normalised.startsWith("/") ? normalised : "/" + normalised;
-  return "asset://localhost" + absolute.split("/").map(encodeURIComponent).join("/");
+  const url = "asset://localhost" + absolute.split("/").map(encodeURIComponent).join("/");
+  return version === undefined ? url : `${url}?v=${version}`;
+}
+
+/** Whether `source` is the local-file address of `path`, in any version. */
+export function isLocalFileUrlOf(source: string, path: string): boolean {
+  const url = localFileUrl(path);
+  return source === url || (source.startsWith(url + "?v=") && /^\d+$/.test(source.slice(url.length + 3)));
+}
+
+// ---- the document session ----
+
+/** Watches the document shown and its local images; changes arrive as "file-changed". */
+export function watchFile(path: string, images: string[]): Promise<void> {
+  return invoke<void>("watch_file", { path, images });
+}
+
+/** Adds a document to the desktop's recently used files. */
+export function addRecent(path: string): Promise<void> {
+  return invoke<void>("add_recent", { path });
+}
+
+export interface FileChange {
+  path: string;
+  /** Whether the document is on disk after the change. */
+  exists: boolean;
+}
+
+/** The mouse's back (-1) or forward (+1) button, which the host sees and the page cannot tell apart. */
+export function onHistoryStep(handler: (step: number) => void): Promise<() => void> {
+  return listen<number>("history-step", handler);
+}
+
+export function onFileChanged(handler: (change: FileChange) => void): Promise<() => void> {
+  return listen<FileChange>("file-changed", handler);
 }

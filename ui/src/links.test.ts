@@ -39,7 +39,7 @@ describe("clicking a link in a document at /data/notes/a.md", () => {
   it.each([
     // href, what happens
     ["b.MD", { open: "/data/notes/b.MD" }],
-    ["../other/c.markdown#part", { open: "/data/other/c.markdown" }],
+    ["../other/c.markdown#part", { open: "/data/other/c.markdown", fragment: true }],
     ["sub%20dir/d.md", { open: "/data/notes/sub dir/d.md" }],
     ["notes.TXT?raw=1", { open: "/data/notes/notes.TXT" }],
     ["/srv/docs/x.mkd", { open: "/srv/docs/x.mkd" }],
@@ -56,9 +56,10 @@ describe("clicking a link in a document at /data/notes/a.md", () => {
     ["#fn1", { scroll: "fn1" }],
     ["#missing", {}],
     ["#%E0%A4%A", {}],
-  ])("%j", (href, outcome: { open?: string; scroll?: string }) => {
+  ])("%j", (href, outcome: { open?: string; scroll?: string; fragment?: boolean }) => {
     expect(clickLink(href)).toBe(true);
-    expect(vi.mocked(openDocument).mock.calls).toEqual(outcome.open ? [[outcome.open]] : []);
+    const how = { reason: "link", fragment: outcome.fragment ?? false };
+    expect(vi.mocked(openDocument).mock.calls).toEqual(outcome.open ? [[outcome.open, how]] : []);
     const scrolled = scrollIntoView.mock.contexts.map((element) => (element as Element).id);
     expect(scrolled).toEqual(outcome.scroll ? [outcome.scroll] : []);
   });
@@ -73,7 +74,7 @@ describe("clicking a link in a document at /data/notes/a.md", () => {
     link.setAttribute("href", "b.md");
     link.innerHTML = "<strong>bold <code>text</code></strong>";
     expect(click(link.querySelector("code")!.firstChild!)).toBe(true);
-    expect(openDocument).toHaveBeenCalledWith("/data/notes/b.md");
+    expect(openDocument).toHaveBeenCalledWith("/data/notes/b.md", { reason: "link", fragment: false });
   });
 
   it.each([
@@ -130,7 +131,7 @@ describe("links that are not HTML <a> elements, clicked and middle-clicked", () 
     it.each(presses)(`${kind}: a %s opens a Markdown target in place and nothing else`, (_press, press) => {
       content.innerHTML = markup("b.md", "page.html");
       expect(press(content.querySelector(".md")!)).toBe(true);
-      expect(vi.mocked(openDocument).mock.calls).toEqual([["/data/notes/b.md"]]);
+      expect(vi.mocked(openDocument).mock.calls).toEqual([["/data/notes/b.md", { reason: "link", fragment: false }]]);
       expect(press(content.querySelector(".other")!)).toBe(true);
       expect(vi.mocked(openDocument).mock.calls).toHaveLength(1);
     });

@@ -6,6 +6,7 @@
 import { directoryOf, resolvePath } from "./paths";
 import { currentPath, markdownExtensions } from "./state";
 import { openDocument } from "./viewer";
+import { jumpWithinDocument } from "./session";
 
 export type LinkAction =
   | { kind: "scroll"; id: string }
@@ -75,14 +76,13 @@ function followLink(event: MouseEvent): void {
   event.preventDefault();
   const action = linkAction(link.address, currentPath);
   if (action.kind === "scroll") {
-    // Default alignment (top of the document area), and never animated.
-    document.getElementById(action.id)?.scrollIntoView({
-      block: "start",
-      inline: "nearest",
-      behavior: "instant",
-    });
+    const target = document.getElementById(action.id);
+    // Default alignment (top of the document area), and never animated; back returns here.
+    if (target) {
+      jumpWithinDocument(() => target.scrollIntoView({ block: "start", inline: "nearest", behavior: "instant" }));
+    }
   } else if (action.kind === "open") {
-    void openDocument(action.path);
+    void openDocument(action.path, { reason: "link", fragment: link.address.includes("#") });
   }
 }
 

@@ -8,7 +8,11 @@ import { attachLinkHandler } from "./links";
 import { attachGlobalKeys } from "./keys";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { openWithDialog } from "./viewer";
+import { wireSession } from "./session";
 import { traceMark } from "./trace";
+import { wireFind } from "./find/find-bar";
+import { wireZoom } from "./zoom";
+import { wireOutline } from "./outline/panel";
 
 const steps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
@@ -19,6 +23,10 @@ const steps: Array<[string, () => void]> = [
   ["theme", wireTheme],
   ["open button", () => document.getElementById("open")!.addEventListener("click", () => void openWithDialog())],
   ["global keys", () => attachGlobalKeys(window)],
+  ["document session", wireSession],
+  ["find in page", wireFind],
+  ["zoom", wireZoom],
+  ["outline", wireOutline],
   ["drop report", subscribeToDrops],
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],

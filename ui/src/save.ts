@@ -18,6 +18,16 @@ type ExportModule = typeof import("./export");
 
 let exportModule: Promise<ExportModule> | undefined;
 let saving = false;
+const afterSave: Array<() => void> = [];
+
+/**
+ * Runs `task` now, or once the save under way has ended: whatever would change the rendered
+ * document waits, so that an export sees one consistent document.
+ */
+export function whenNotSaving(task: () => void): void {
+  if (saving) afterSave.push(task);
+  else task();
+}
 
 /** Loads the export chunk once; a failed load is not kept, so the next save tries again. */
 function loadExportModule(): Promise<ExportModule> {
@@ -107,6 +117,7 @@ async function saveDocumentAs(format: SaveFormat, documentPath: string): Promise
   } finally {
     saving = false;
     if (button) button.disabled = false;
+    for (const task of afterSave.splice(0)) task();
   }
 }
 

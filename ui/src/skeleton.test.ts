@@ -49,7 +49,8 @@ describe("page skeleton", () => {
 
   it("starts with nothing to save: the empty notice shown, the content, menu and notices hidden", () => {
     const byId = (id: string) => page.getElementById(id)!;
-    expect((byId("save") as HTMLButtonElement).disabled).toBe(true);
+    // Nothing to save, and nothing to go back or forward to, before the first document.
+    expect(["save", "back", "forward"].map((id) => (byId(id) as HTMLButtonElement).disabled)).toEqual([true, true, true]);
     expect(byId("save").getAttribute("aria-expanded")).toBe("false");
     expect(["empty", "content", "save-menu", "update-bar", "toast"].map((id) => byId(id).hidden)).toEqual([
       false,

@@ -52,6 +52,8 @@ describe("checkForUpdate reads the manifest", () => {
     ["non-text date and notes", { version: "0.4.0", date: 20270102, notes: ["x"] }, { date: "", notes: "" }],
     ["notes cut to 300 units", { version: "0.4.0", notes: notes400 }, { notes: "n".repeat(300) }],
     ["notes cut inside the units, not characters", { version: "0.4.0", notes: "😀".repeat(200) }, { notes: "😀".repeat(150) }],
+    ["a pair across the cut goes whole to the next side", { version: "0.4.0", notes: "n" + "😀".repeat(200) }, { notes: "n" + "😀".repeat(149) }],
+    ["a lone high surrogate at the cut stays", { version: "0.4.0", notes: "n".repeat(299) + "\ud83dx" }, { notes: "n".repeat(299) + "\ud83d" }],
     ["url on the website", { version: "0.4.0", url: `${BASE}/download/mac` }, { url: `${BASE}/download/mac` }],
     ["bare base url", { version: "0.4.0", url: BASE }, { url: DOWNLOAD_FALLBACK }],
     ["url on a look-alike host", { version: "0.4.0", url: `${BASE}.evil.example/x` }, { url: DOWNLOAD_FALLBACK }],

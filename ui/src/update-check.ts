@@ -32,6 +32,15 @@ function versionParts(version: string): bigint[] {
   return version.split(/[.-]/).map((part) => BigInt(/^[0-9]+/.exec(part)?.[0] ?? "0"));
 }
 
+/** The first `limit` UTF-16 units, one fewer when the cut would split a surrogate pair. */
+function cutUnits(text: string, limit: number): string {
+  if (text.length <= limit) return text;
+  const last = text.charCodeAt(limit - 1);
+  const next = text.charCodeAt(limit);
+  const splitsPair = last >= 0xd800 && last <= 0xdbff && next >= 0xdc00 && next <= 0xdfff;
+  return text.slice(0, splitsPair ? limit - 1 : limit);
+}
+
 function textOr(value: unknown, fallback: string): string {
   return typeof value === "string" ? value : fallback;
 }
@@ -50,7 +59,7 @@ function readManifest(manifest: unknown): UpdateOffer {
   return {
     version,
     date: textOr(fields.date, ""),
-    notes: textOr(fields.notes, "").slice(0, NOTES_LIMIT),
+    notes: cutUnits(textOr(fields.notes, ""), NOTES_LIMIT),
     url: typeof url === "string" && url.startsWith(BASE_URL + "/") ? url : DOWNLOAD_FALLBACK,
   };
 }

@@ -4,6 +4,7 @@
  * completes renders, so the one that finishes last is what the page shows.
  */
 import { invoke, openDialog, setWindowTitle } from "./bridge";
+import { documentReplacing, documentShown, type ShowRequest } from "./document-events";
 import { documentHeld, documentReleased } from "./document-hold";
 import { isolatedName, visibleText } from "./display-name";
 import { failureText } from "./failure-text";
@@ -63,27 +64,36 @@ async function readMarkdown(path: string): Promise<{ text: string } | { error: u
   }
 }
 
-/** Reads, renders and shows one document; a failure is reported on the page, never thrown. */
-export async function openDocument(path: string): Promise<void> {
+/**
+ * Reads, renders and shows one document; a failure is reported on the page, never thrown.
+ * Answers whether the document is shown; `how` tells the document's listeners why it is.
+ */
+export async function openDocument(
+  path: string,
+  how: ShowRequest = { reason: "open" },
+): Promise<boolean> {
   const read = await readMarkdown(path);
   // A PDF being printed keeps its document on the page; this open shows up afterwards.
   if (documentHeld()) await documentReleased();
   if ("error" in read) {
     showOpenFailure(read.error);
-    return;
+    return false;
   }
   const { text } = read;
   // From here to the end nothing waits, so each open is complete in itself.
+  documentReplacing();
   setCurrentPath(path);
   try {
     renderDocument(text, path);
   } catch (error) {
     showOpenFailure(error);
-    return;
+    return false;
   }
   traceMark("document-rendered");
   showDocumentName(path);
   focusDocument();
+  documentShown({ ...how, path });
+  return true;
 }
 
 /** Asks for one file with the native open dialog and opens it; cancel and failure do nothing. */

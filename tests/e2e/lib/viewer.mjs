@@ -17,14 +17,14 @@ export function viewerState(app) {
   });
 }
 
-/** Waits until the document whose text contains `marker` is shown. */
-export function waitForDocument(app, marker) {
+/** Waits until the document whose text contains `marker` is shown (`timeout` for large ones). */
+export function waitForDocument(app, marker, { timeout } = {}) {
   return app.waitFor(
     async () => {
       const state = await viewerState(app);
       return state.contentShown && state.content.includes(marker) ? state : null;
     },
-    { message: `document with "${marker}" shown` },
+    { timeout, message: `document with "${marker}" shown` },
   );
 }
 
@@ -70,4 +70,16 @@ export function waitForClicks(app, count) {
   return app.waitFor(() => app.execute((n) => window.__e2eClicks >= n, count), {
     message: `${count} trusted click(s)`,
   });
+}
+
+/**
+ * Loads the page again and waits for it to be ready. A WebDriver session keeps local storage in
+ * an ephemeral store, so this stands in for a restart: the page starts up from what it stored.
+ */
+export async function reloadPage(app) {
+  await app.execute(() => {
+    window.__e2eEarlierLoad = true;
+    location.reload();
+  });
+  await app.waitInPage(() => !window.__e2eEarlierLoad && document.documentElement.dataset.ready === "true");
 }

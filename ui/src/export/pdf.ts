@@ -1,4 +1,5 @@
 import { invoke, listen } from "../bridge";
+import { preparePrint } from "./print-layout";
 
 interface PdfDone {
   path: string;
@@ -51,11 +52,15 @@ export async function savePdf(path: string, boundMs = pdfDoneBound()): Promise<v
     () => settle.reject(new Error(`the PDF export gave no answer within ${seconds} seconds`)),
     boundMs,
   );
+  // The print rules read the preparation's measurements until the host has printed.
+  const content = document.getElementById("content");
+  const restore = content ? preparePrint(content) : () => undefined;
   try {
     await Promise.race([invoke("export_pdf", { path }), outcome]);
     await outcome;
   } finally {
     clearTimeout(timer);
+    restore();
     unsubscribe();
   }
 }

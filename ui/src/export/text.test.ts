@@ -51,6 +51,8 @@ describe("toText rules", () => {
     ["a zero-width space is not white space", "<p>\u200b</p>", "\u200b\n"],
     ["a list starting at 9 hangs each item by its own marker", '<ol start="9"><li>a<br>x</li><li>b<br>y</li></ol>',
       "9. a\n   x\n10. b\n    y\n"],
+    ["a start is read by the browser's integer rules, sign kept", '<ol start=" -1e2"><li>a</li><li>b</li></ol><ol start="0x10"><li>c</li></ol>',
+      "-1. a\n0. b\n\n0. c\n"],
     ["definition lists, details and divs are walked as blocks", "<dl><dt>T</dt><dd>D</dd></dl><div>v</div>", "T\n\nD\n\nv\n"],
   ])("%s", (_name, html, expected) => {
     expect(text(html)).toBe(expected);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { content } from "../../../tests/fixtures/export/load";
-import { foldText, imageLabel, maxOf, isBlockElement, isExternalLink, isFootnoteSection, mathSource, textLength, trimWhite } from "./walk";
+import { foldText, imageLabel, maxOf, isBlockElement, isExternalLink, isFootnoteSection, listStart, mathSource, textLength, trimWhite } from "./walk";
 
 const el = (html: string) => content(html).firstElementChild!;
 
@@ -72,5 +72,25 @@ describe("walking rules", () => {
     widths[499_999] = 7;
     expect(maxOf(widths, 3)).toBe(7);
     expect(maxOf([], 3)).toBe(3);
+  });
+
+  it.each([
+    [null, 1],
+    ["", 1],
+    ["7", 7],
+    [" \n+7", 7],
+    ["-3", -3],
+    ["0x10", 0],
+    ["1e2", 1],
+    ["3x", 3],
+    ["2.9", 2],
+    ["x3", 1],
+    ["\u00A07", 1],
+    ["2147483647", 2147483647],
+    ["2147483648", 1],
+  ])("an <ol start=%j> counts from %d", (start, expected) => {
+    const list = document.createElement("ol");
+    if (start !== null) list.setAttribute("start", start);
+    expect(listStart(list)).toBe(expected);
   });
 });

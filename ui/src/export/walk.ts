@@ -119,10 +119,17 @@ export function rowCells(row: Element): Element[] {
   return [...childElementsOf(row)].filter((cell) => cell.tagName === "TD" || cell.tagName === "TH");
 }
 
+const HTML_INTEGER = /^[\t\n\f\r ]*([+-]?[0-9]+)/;
+const LONG_MIN = -(2 ** 31);
+const LONG_MAX = 2 ** 31 - 1;
+
 /**
- * The number an ordered list counts from, read as the page reads it (the element's own `start`):
- * leading digits only, 1 when absent or not a number, so that "3abc" starts at 3 and "1e2" at 1.
+ * A list's `start` as the browser numbers an `<ol>`: leading white space, an optional sign, then
+ * the leading digits ("0x10" is 0, "1e2" is 1, "3x" is 3); 1 when no digits lead or the value
+ * does not fit a 32-bit integer.
  */
 export function listStart(list: Element): number {
-  return list instanceof HTMLOListElement ? list.start : 1;
+  const digits = HTML_INTEGER.exec(list.getAttribute("start") ?? "")?.[1];
+  const value = digits === undefined ? NaN : Number(digits);
+  return value >= LONG_MIN && value <= LONG_MAX ? value : 1;
 }

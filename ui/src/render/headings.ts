@@ -2,6 +2,14 @@ const NOT_SLUG_CHARACTER = /[^\p{L}\p{N}\s-]/gu;
 const WHITE_SPACE_RUN = /\s+/gu;
 
 /**
+ * Per set of taken ids, the suffix number each base slug has been tried up to. Ids are only
+ * ever added to the set, so a suffix found taken stays taken, and the search for the next free
+ * one can resume where the last one stopped: 20,000 equal headings cost linear time, not
+ * quadratic, and the ids come out exactly as with a search from 1.
+ */
+const triedSuffixes = new WeakMap<Set<string>, Map<string, number>>();
+
+/**
  * A heading's anchor id: trimmed, lower-cased, stripped of everything but letters, numbers,
  * white space and hyphens, white space runs turned into one hyphen; "section" when nothing is
  * left; "-1", "-2"… appended until it is unused. The chosen id is added to `taken`.
@@ -10,8 +18,12 @@ export function slugify(text: string, taken: Set<string>): string {
   const base =
     text.trim().toLowerCase().replace(NOT_SLUG_CHARACTER, "").replace(WHITE_SPACE_RUN, "-") ||
     "section";
+  let suffixes = triedSuffixes.get(taken);
+  if (!suffixes) triedSuffixes.set(taken, (suffixes = new Map()));
   let id = base;
-  for (let n = 1; taken.has(id); n++) id = `${base}-${n}`;
+  let n = suffixes.get(base) ?? 0;
+  while (taken.has(id)) id = `${base}-${++n}`;
+  suffixes.set(base, n);
   taken.add(id);
   return id;
 }

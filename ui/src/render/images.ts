@@ -40,10 +40,10 @@ export function buildImageFallback(
 
 /**
  * Gives every image a one-time fallback and points local images at the host's local-file
- * scheme, keeping the resolved path in data-path for the exporters. Remote, data: and asset:
- * sources stay as written.
+ * scheme (in `version`, when given), keeping the resolved path in data-path for the exporters.
+ * Remote, data: and asset: sources stay as written.
  */
-export function rewriteImages(root: ParentNode, dir: string): void {
+export function rewriteImages(root: ParentNode, dir: string, version?: number): void {
   for (const image of root.querySelectorAll<HTMLImageElement>("img[src]")) {
     const source = image.getAttribute("src") ?? "";
     const remote = REMOTE_SOURCE.test(source);
@@ -55,6 +55,6 @@ export function rewriteImages(root: ParentNode, dir: string): void {
     if (UNTOUCHED_SOURCE.test(source)) continue;
     const path = resolvePath(dir, source);
     image.setAttribute("data-path", path);
-    image.setAttribute("src", localFileUrl(path));
+    image.setAttribute("src", localFileUrl(path, version));
   }
 }

@@ -4,7 +4,12 @@ import { createMarkdownRenderer } from "./markdown";
 import { sanitizeToFragment } from "./sanitize";
 import { rewriteImages } from "./images";
 import { assignHeadingIds } from "./headings";
+import { resetHighlightBudget } from "./highlight";
+import { boundTableSpans } from "./table-spans";
+import { refuseCostlyDataImages, removeSvgFilters } from "./svg-bounds";
+import { isolateReferences } from "./references";
 import { layOutNow, timeStage } from "../trace";
+import { announceRendered } from "../rendered";
 
 export { slugify } from "./headings";
 export { highlightCode } from "./highlight";
@@ -29,13 +34,21 @@ function withoutByteOrderMark(text: string): string {
   return text.startsWith("\uFEFF") ? text.slice(1) : text;
 }
 
-/** Builds the rendered document for a text without touching the page. */
-export function renderFragment(text: string, path: string): DocumentFragment {
+/**
+ * Builds the rendered document for a text without touching the page. An `imageVersion` gives
+ * local images fresh addresses, for a document shown again after its files changed.
+ */
+export function renderFragment(text: string, path: string, imageVersion?: number): DocumentFragment {
+  resetHighlightBudget();
   const html = timeStage("markdown", () => renderer().render(withoutByteOrderMark(text)));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
-    rewriteImages(fragment, directoryOf(path));
+    boundTableSpans(fragment);
+    removeSvgFilters(fragment);
+    refuseCostlyDataImages(fragment);
+    rewriteImages(fragment, directoryOf(path), imageVersion);
     assignHeadingIds(fragment);
+    isolateReferences(fragment, document, document.getElementById("content"));
   });
   return fragment;
 }
@@ -51,12 +64,12 @@ export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
  * Renders a document into the content element, shows it and scrolls to its top. Failures
  * propagate: the caller reports them.
  */
-export function renderDocument(text: string, path: string): void {
+export function renderDocument(text: string, path: string, imageVersion?: number): void {
   if (text.length > MAX_DOCUMENT_LENGTH) {
     const megabytes = (text.length / (1024 * 1024)).toFixed(1);
     throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 8 MB)`);
   }
-  const fragment = renderFragment(text, path);
+  const fragment = renderFragment(text, path, imageVersion);
   const content = document.getElementById("content")!;
   timeStage("insert", () => {
     content.replaceChildren(fragment);
@@ -65,4 +78,5 @@ export function renderDocument(text: string, path: string): void {
     document.getElementById("scroll")!.scrollTop = 0;
     layOutNow(content);
   });
+  announceRendered(content);
 }

@@ -3,6 +3,8 @@ import footnote from "markdown-it-footnote";
 import taskLists from "markdown-it-task-lists";
 import katexPluginModule from "@vscode/markdown-it-katex";
 import { highlightCode } from "./highlight";
+import { appendFootnotesInPlace } from "./footnote-append";
+import { MATH_LIMITS, boundedKatex } from "./math-bounds";
 
 type KatexPlugin = typeof katexPluginModule;
 
@@ -26,5 +28,7 @@ export function createMarkdownRenderer(): MarkdownIt {
   // linkify-it 6 no longer links addresses without a scheme by default; "www.example.com"
   // (and other bare domains) should still become http:// links.
   md.linkify.set({ fuzzyLink: true });
-  return md.use(footnote).use(taskLists, { enabled: false }).use(katexPlugin);
+  md.use(footnote).use(taskLists, { enabled: false }).use(katexPlugin, { katex: boundedKatex, ...MATH_LIMITS });
+  appendFootnotesInPlace(md);
+  return md;
 }

@@ -10,3 +10,9 @@ declare module "markdown-it-task-lists" {
   const taskLists: PluginWithOptions<{ enabled?: boolean; label?: boolean; labelAfter?: boolean }>;
   export default taskLists;
 }
+
+// KaTeX's CommonJS build, the one the math plug-in requires; the same API as the package.
+declare module "katex/dist/katex.js" {
+  import katex from "katex";
+  export default katex;
+}

@@ -1,15 +1,16 @@
 /** The block walk of the Word export: paragraphs and tables from blocks, lists and quotes. */
-import { AlignmentType, HeadingLevel, Paragraph, Table, type ParagraphChild } from "docx";
-import { childElementsOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly, listStart } from "../walk";
+import { AlignmentType, HeadingLevel } from "./values";
+import { Paragraph, type Block, type ParagraphChild } from "./model";
+import { childElementsOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
 import type { ExportContext, WalkState } from "./context";
 import { codeParagraph } from "./code";
-import { DEEPEST_LEVEL, listDefinition } from "./numbering";
+import { DEEPEST_LEVEL, listDefinition, wordStartValue } from "./numbering";
 import { paragraphProps } from "./props";
 import { appendRuns, childRuns, mathRun } from "./runs";
 import { LIST_INDENT_STEP, ruleBorder } from "./styles";
 import { buildTable } from "./tables";
 
-export type BlockOutput = Paragraph | Table;
+export type BlockOutput = Block;
 
 const HEADINGS: Record<string, (typeof HeadingLevel)[keyof typeof HeadingLevel]> = {
   H1: HeadingLevel.HEADING_1,
@@ -38,6 +39,21 @@ export function walkBlocks(
   footnoteMode = false,
 ): BlockOutput[] {
   const output: BlockOutput[] = [];
+  for (const _step of walkSteps(container, initial, context, footnoteMode, output));
+  return output;
+}
+
+/**
+ * The block walk one child at a time: it appends to `output` and pauses after each child, so
+ * that a long document's walk can give the page's thread back between children.
+ */
+export function* walkSteps(
+  container: Element,
+  initial: WalkState,
+  context: ExportContext,
+  footnoteMode: boolean,
+  output: BlockOutput[],
+): Generator<void> {
   let state = initial;
   let pending: Node[] = [];
   const flush = () => {
@@ -59,9 +75,9 @@ export function walkBlocks(
     const produced = blockParagraphs(child as Element, state, context);
     appendAll(output, produced);
     if (produced.length > 0) state = afterNumbered(state);
+    yield;
   }
   flush();
-  return output;
 }
 
 function hasBlockChild(el: Element): boolean {
@@ -101,7 +117,7 @@ export function listParagraphs(list: Element, state: WalkState, context: ExportC
   const ordered = list.tagName === "OL";
   const level = state.listLevel ?? 0;
   const reference = `list-${context.lists.length + 1}`;
-  context.lists.push(listDefinition(reference, ordered, listStart(list)));
+  context.lists.push(listDefinition(reference, ordered, wordStartValue(list)));
   const output: BlockOutput[] = [];
   for (const item of childElementsOf(list)) {
     if (item.tagName !== "LI") continue;

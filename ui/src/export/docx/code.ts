@@ -1,5 +1,5 @@
 /** A code block as one shaded paragraph of monospaced lines, coloured by highlight scopes. */
-import { Paragraph, TextRun } from "docx";
+import { Paragraph, TextRun } from "./model";
 import { isElement, isText } from "../walk";
 import type { WalkState } from "./context";
 import { paragraphProps } from "./props";

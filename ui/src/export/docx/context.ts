@@ -24,6 +24,10 @@ export interface ExportContext {
   images: Map<Element, CollectedImage>;
   notes: Map<string, Footnote>;
   lists: ListDefinition[];
+  /** Notes whose one real reference has been placed; later references only show the number. */
+  referenced: Set<number>;
+  /** Set while a note's own content is walked: a note cannot hold a real note reference. */
+  inNote: boolean;
 }
 
 /** Copied, never shared, when it changes. */

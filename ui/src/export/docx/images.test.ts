@@ -68,6 +68,9 @@ describe("toDocx pictures", () => {
     [1200, 800, "5715000", "3810000"],
     [300, 200, "2857500", "1905000"],
     [601, 3, "5715000", "28575"],
+    // Taller than the page's 9.69-inch text height: fitted to 930 pixels, aspect kept.
+    [400, 1600, "2219325", "8858250"],
+    [1200, 2400, "4429125", "8858250"],
   ])("a %i x %i image is embedded at its scaled extent", async (w, h, cx, cy) => {
     expect(await extents(`<p>${image({ "data-path": "/d/a.png" }, w, h)}</p>`)).toEqual([[cx, cy]]);
   });

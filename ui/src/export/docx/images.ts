@@ -1,7 +1,7 @@
 /** Finds the pictures worth embedding and fetches their bytes, one image after the other. */
-import { invoke, localFileUrl } from "../../bridge";
+import { invoke, isLocalFileUrlOf } from "../../bridge";
 import type { CollectedImage, ImageType } from "./context";
-import { MAX_PICTURE_WIDTH } from "./styles";
+import { MAX_PICTURE_HEIGHT, MAX_PICTURE_WIDTH } from "./styles";
 
 const TYPE_WORDS = "png|jpe?g|gif|bmp";
 const DATA_TYPE = new RegExp(`^data:image/(${TYPE_WORDS})`, "i");
@@ -28,7 +28,7 @@ async function imageBytes(image: Element): Promise<Uint8Array | undefined> {
   if (path !== null) {
     // Only a path the renderer pointed the image at is read; raw HTML in the document could
     // otherwise name any file and have it copied into the saved document.
-    if (image.getAttribute("src") !== localFileUrl(path)) return undefined;
+    if (!isLocalFileUrlOf(image.getAttribute("src") ?? "", path)) return undefined;
     const bytes = await invoke<unknown>("read_binary", { path });
     return bytes instanceof Uint8Array ? bytes : undefined;
   }
@@ -37,9 +37,9 @@ async function imageBytes(image: Element): Promise<Uint8Array | undefined> {
   return decodeBase64(source.split(",")[1] ?? "");
 }
 
-/** Pixels after scaling down to at most 600 wide, rounded half up. */
+/** Pixels after scaling down to at most 600 wide and the page's text height, rounded half up. */
 export function scaledSize(naturalWidth: number, naturalHeight: number): { width: number; height: number } {
-  const scale = Math.min(1, MAX_PICTURE_WIDTH / naturalWidth);
+  const scale = Math.min(1, MAX_PICTURE_WIDTH / naturalWidth, MAX_PICTURE_HEIGHT / naturalHeight);
   return { width: Math.round(naturalWidth * scale), height: Math.round(naturalHeight * scale) };
 }
 

@@ -1,5 +1,7 @@
 /** One multi-level numbering definition per list, all nine levels alike. */
-import { AlignmentType, LevelFormat, type ILevelsOptions } from "docx";
+import type { ILevelsOptions } from "docx";
+import { AlignmentType, LevelFormat } from "./values";
+import { listStart } from "../walk";
 import type { ListDefinition } from "./context";
 import { LIST_HANGING, LIST_INDENT_STEP } from "./styles";
 
@@ -7,6 +9,17 @@ const BULLETS = ["\u2022", "\u25E6", "\u25AA"];
 const LEVELS = 9;
 /** The deepest level a definition has; lists nested deeper share it rather than fail the save. */
 export const DEEPEST_LEVEL = LEVELS - 1;
+
+/**
+ * Word keeps a level's start within 0..32767 (the format's start value is non-negative): a list
+ * that counts from below zero in the browser starts at 0 in the document instead of making a
+ * file Word refuses.
+ */
+const WORD_START_MAX = 32767;
+
+export function wordStartValue(list: Element): number {
+  return Math.min(WORD_START_MAX, Math.max(0, listStart(list)));
+}
 
 export function listDefinition(reference: string, ordered: boolean, start: number): ListDefinition {
   const levels: ILevelsOptions[] = Array.from({ length: LEVELS }, (_, level) => ({

@@ -83,6 +83,11 @@ describe("toDocx paragraphs from the walk state", () => {
     ["abc", "1"],
     ["2.7", "2"],
     ["", "1"],
+    ["0x10", "0"],
+    ["1e2", "1"],
+    ["3x", "3"],
+    ["-4", "0"],
+    ["99999", "32767"],
   ])("counts a raw start of %j from %s instead of refusing the document", async (start, expected) => {
     const parts = await exportHtml(`<ol start="${start}"><li>x</li></ol>`);
     const numbering = first(parts.document, "w:numPr")!;
@@ -145,16 +150,22 @@ describe("toDocx runs", () => {
     }
   });
 
-  it("refers twice to one footnote and keeps an unresolved reference as superscript", async () => {
+  it("makes only the first reference to a note real, later ones its number in the reference style", async () => {
+    const ref = (id: string, caption: string) => `<sup class="footnote-ref"><a href="#${id}">[${caption}]</a></sup>`;
     const parts = await exportHtml(
-      '<p>a<sup class="footnote-ref"><a href="#fn1">[1]</a></sup> b<sup class="footnote-ref"><a href="#fn1">[1:1]</a></sup>' +
-        ' c<sup class="footnote-ref"><a href="#fn9">[9]</a></sup></p>' +
-        '<section class="footnotes"><ol><li id="fn1"><p>N <a class="footnote-backref" href="#fnref1">\u21a9\ufe0e</a></p></li></ol></section>',
+      `<p>a${ref("fn1", "1")} b${ref("fn2", "2")} c${ref("fn1", "1:1")} d${ref("fn9", "9")}</p>` +
+        '<section class="footnotes"><ol>' +
+        '<li id="fn1"><p>N1 <a class="footnote-backref" href="#fnref1">\u21a9\ufe0e</a></p></li>' +
+        `<li id="fn2"><p>N2, see${ref("fn1", "1:2")}</p></li></ol></section>`,
     );
-    expect(all(parts.document, "w:footnoteReference").map((r) => r.getAttribute("w:id"))).toEqual(["1", "1"]);
-    const last = all(parts.document, "w:r").at(-1)!;
-    expect([textOf(last), val(last, "w:vertAlign")]).toEqual(["[9]", "superscript"]);
-    expect(all(parts.footnotes, "w:footnote")).toHaveLength(3);
+    expect(all(parts.document, "w:footnoteReference").map((r) => r.getAttribute("w:id"))).toEqual(["1", "2"]);
+    const runs = all(parts.document, "w:r").map((r) => [textOf(r), val(r, "w:rStyle") ?? val(r, "w:vertAlign") ?? null]);
+    expect(runs.slice(-4)).toEqual([[" c", null], ["1", "FootnoteReference"], [" d", null], ["[9]", "superscript"]]);
+    // A note cannot hold a real reference: its mark of note 1 is the number too.
+    const second = all(parts.footnotes, "w:footnote").find((f) => f.getAttribute("w:id") === "2")!;
+    expect(all(second, "w:footnoteReference")).toHaveLength(0);
+    expect(all(second, "w:r").map((r) => [textOf(r), val(r, "w:rStyle") ?? null]).at(-1)).toEqual(["1", "FootnoteReference"]);
+    expect(all(parts.footnotes, "w:footnote")).toHaveLength(4);
   });
 
   it.each([

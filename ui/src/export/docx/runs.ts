@@ -1,16 +1,11 @@
 /** Inline content as Word runs: text under a run format, math, pictures, notes, boxes, links. */
-import {
-  ExternalHyperlink,
-  FootnoteReferenceRun,
-  ImageRun,
-  TextRun,
-  type ParagraphChild,
-} from "docx";
+import { ExternalHyperlink, FootnoteReferenceRun, ImageRun, TextRun, type ParagraphChild } from "./model";
 import { foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
 import type { ExportContext, RunFormat } from "./context";
 import {
   CHECKBOX_FONT,
   CODE_FONT,
+  FOOTNOTE_REFERENCE_STYLE,
   INLINE_CODE_SIZE,
   MATH_FONT,
   PLACEHOLDER_COLOUR,
@@ -61,6 +56,19 @@ function footnoteNumber(ref: Element, context: ExportContext): number | undefine
   return context.notes.get(href.slice(1))?.number;
 }
 
+/**
+ * The first reference to a note is the real one. A word processor shows one note per real
+ * reference, so every later mark (and any mark inside a note) is the note's number in the
+ * reference style instead.
+ */
+function footnoteReference(number: number, context: ExportContext): ParagraphChild {
+  if (context.inNote || context.referenced.has(number)) {
+    return new TextRun({ text: String(number), style: FOOTNOTE_REFERENCE_STYLE });
+  }
+  context.referenced.add(number);
+  return new FootnoteReferenceRun(number);
+}
+
 const FORMAT_TAGS: Record<string, keyof RunFormat> = {
   STRONG: "bold",
   B: "bold",
@@ -103,7 +111,7 @@ export function appendRuns(node: Node, format: RunFormat, context: ExportContext
   if (classes.contains("img-fallback")) return void out.push(placeholderRun(node));
   if (classes.contains("footnote-ref")) {
     const number = footnoteNumber(node, context);
-    if (number !== undefined) return void out.push(new FootnoteReferenceRun(number));
+    if (number !== undefined) return void out.push(footnoteReference(number, context));
   }
   const formatKey = FORMAT_TAGS[node.tagName];
   if (formatKey) return appendChildRuns(node, { ...format, [formatKey]: true }, context, out);

@@ -1,5 +1,5 @@
 /** Fixed looks of the Word export: fonts, sizes (half-points), colours and lengths (twips). */
-import { BorderStyle, LineRuleType, ShadingType } from "docx";
+import { BorderStyle, LineRuleType, ShadingType } from "./values";
 
 export const BODY_FONT = "Calibri";
 export const BODY_SIZE = 22;
@@ -13,6 +13,9 @@ export const PLACEHOLDER_COLOUR = "6E7781";
 export const RULE_COLOUR = "D0D7DE";
 export const HEADER_FILL = "F6F8FA";
 export const MAX_PICTURE_WIDTH = 600;
+/** The writer's page: A4 portrait (16838 twips high) with 1440-twip margins; 15 twips a pixel. */
+export const MAX_PICTURE_HEIGHT = Math.floor((16838 - 2 * 1440) / 15);
+export const FOOTNOTE_REFERENCE_STYLE = "FootnoteReference";
 export const TABLE_WIDTH = 9000;
 export const LIST_INDENT_STEP = 720;
 export const LIST_HANGING = 360;

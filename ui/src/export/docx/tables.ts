@@ -1,5 +1,6 @@
 /** Tables with column widths weighed by their longest cell text, plus the spacer after them. */
-import { AlignmentType, Paragraph, ShadingType, Table, TableCell, TableRow, WidthType } from "docx";
+import { AlignmentType, ShadingType, WidthType } from "./values";
+import { Paragraph, Table, TableCell, TableRow } from "./model";
 import { maxOf, rowCells, tableRows, textLength } from "../walk";
 import type { ExportContext } from "./context";
 import { childRuns } from "./runs";

@@ -1,0 +1,47 @@
+/**
+ * Hooks around the document shown, for features that follow it (the reading session, an
+ * outline): one call just before a new rendering replaces the shown one, and one after each
+ * rendering is on the page. A failing listener is logged and never stops the others.
+ */
+
+/** Why a document is being shown. */
+export type ShowReason =
+  | "open" // start-up argument, Open, drop, or the system's open request
+  | "link" // a link inside the document shown
+  | "history" // back or forward
+  | "reload"; // the file changed on disk
+
+export interface ShowRequest {
+  reason: ShowReason;
+  /** The link named a place inside the target document. */
+  fragment?: boolean;
+}
+
+export interface ShownDocument extends ShowRequest {
+  path: string;
+}
+
+const beforeReplace = new Set<() => void>();
+const shown = new Set<(document: ShownDocument) => void>();
+
+function subscribe<T>(set: Set<T>, listener: T): () => void {
+  set.add(listener);
+  return () => set.delete(listener);
+}
+
+function notify<A extends unknown[]>(set: Set<(...args: A) => void>, ...args: A): void {
+  for (const listener of [...set]) {
+    try {
+      listener(...args);
+    } catch (error) {
+      console.error("document listener failed", error);
+    }
+  }
+}
+
+export const onBeforeDocumentReplaced = (listener: () => void) => subscribe(beforeReplace, listener);
+export const onDocumentShown = (listener: (document: ShownDocument) => void) =>
+  subscribe(shown, listener);
+
+export const documentReplacing = () => notify(beforeReplace);
+export const documentShown = (document: ShownDocument) => notify(shown, document);

@@ -1,0 +1,68 @@
+import { describe, expect, it } from "vitest";
+import { content } from "../../../../tests/fixtures/export/load";
+import { unpack } from "../../../../tests/fixtures/export/docx";
+import { walkBlocks } from "./blocks";
+import { packDocument, type DocumentParts } from "./build";
+import type { ExportContext } from "./context";
+import { collectFootnotes } from "./footnotes";
+import { ImageRun, Paragraph } from "./model";
+import { packBlocks, unpackBlocks } from "./transfer";
+
+const PNG = Uint8Array.from([137, 80, 78, 71, 13, 10, 26, 10, 0, 255, 1, 2]);
+
+/** The walk's parts for a document with every kind of block and run, plus one picture. */
+function walkedParts(): DocumentParts {
+  const root = content(
+    '<h2>H</h2><p>a <em>b</em> <a href="https://x.org">x</a><sup class="footnote-ref"><a href="#fn1">[1]</a></sup></p>' +
+      '<ol start="4"><li>one<ul><li><input type="checkbox" checked> two</li></ul></li></ol>' +
+      '<table><thead><tr><th style="text-align: right">A</th></tr></thead><tbody><tr><td><code>c</code></td></tr></tbody></table>' +
+      '<pre><code><span class="hljs-keyword">let</span>  x\n</code></pre><blockquote><p>q</p></blockquote><hr>' +
+      '<section class="footnotes"><ol><li id="fn1"><p>N</p></li></ol></section>',
+  );
+  const context: ExportContext = { images: new Map(), notes: collectFootnotes(root), lists: [], referenced: new Set(), inNote: true };
+  const footnotes: DocumentParts["footnotes"] = [[1, walkBlocks(context.notes.get("fn1")!.item, {}, context, true)]];
+  context.inNote = false;
+  const body = walkBlocks(root, {}, context);
+  body.push(new Paragraph({ children: [new ImageRun({ type: "png", data: PNG, transformation: { width: 3, height: 4 } })] }));
+  return { footnotes, body, lists: context.lists };
+}
+
+/** The writer's generated identifiers (relationships, media names, drawing ids) numbered in order of use. */
+function withoutIds(xml: string): string {
+  const seen = new Map<string, number>();
+  const id = (value: string) => {
+    if (!seen.has(value)) seen.set(value, seen.size);
+    return `#${seen.get(value)}`;
+  };
+  return xml
+    .replace(/rId[\w-]+/g, id)
+    .replace(/media\/[\w-]+/g, id)
+    .replace(/(<wp:docPr id=")(\d+)/g, (_m, head: string, value: string) => head + id(`docPr${value}`));
+}
+
+describe("blocks crossing to the export worker", () => {
+  it("arrive as the same document, pictures' bytes included", async () => {
+    const parts = walkedParts();
+    const crossed: DocumentParts = {
+      footnotes: parts.footnotes.map(([number, blocks]) => [number, unpackBlocks(structuredClone(packBlocks(blocks)))]),
+      body: unpackBlocks(structuredClone(packBlocks(parts.body))),
+      lists: structuredClone(parts.lists),
+    };
+    const [here, there] = await Promise.all([packDocument(parts), packDocument(crossed)].map(async (bytes) => unpack(await bytes)));
+    const xml = (doc: Document) => new XMLSerializer().serializeToString(doc);
+    for (const part of ["document", "footnotes", "numbering", "styles", "rels"] as const) {
+      expect(withoutIds(xml(there[part])), part).toBe(withoutIds(xml(here[part])));
+    }
+    expect(there.files.filter((f) => f.startsWith("word/media/"))).toHaveLength(1);
+  });
+});
+
+describe("the writer's values spelled out for the page", () => {
+  it("are the writer's own", async () => {
+    const writer = await import("docx");
+    const values = await import("./values");
+    for (const [name, table] of Object.entries(values)) {
+      expect(writer[name as keyof typeof values], name).toMatchObject(table);
+    }
+  });
+});

@@ -1,0 +1,97 @@
+/**
+ * Silent reload: when the host reports that the document shown (or one of its images) changed
+ * on disk, the page reads it again and re-renders it in place, at the same reading position.
+ * A deleted document keeps its last rendering; a failed reload keeps the last good one.
+ */
+import { invoke, type FileChange } from "../bridge";
+import { documentReplacing, documentShown } from "../document-events";
+import { failureText } from "../failure-text";
+import { fileNameOf } from "../paths";
+import { renderDocument } from "../render";
+import { whenNotSaving } from "../save";
+import { currentPath } from "../state";
+import { showToast } from "../toast";
+import { captureAnchor, holdAnchor } from "./position";
+
+let running = false;
+let again = false;
+/** A reload already waits for the save under way: later changes need no other. */
+let waiting = false;
+/** Each reload gives local images fresh addresses, so changed pictures are fetched anew. */
+let imageVersion = 0;
+
+const byId = (id: string) => document.getElementById(id)!;
+
+/** Re-renders the document from `text`, keeping the reading position and the page's state. */
+function showAgain(path: string, text: string): void {
+  if (path !== currentPath) return; // another document was opened meanwhile
+  const scroll = byId("scroll");
+  const content = byId("content");
+  const anchor = captureAnchor(scroll, content);
+  // After a failed open the notice stays; the document behind it is brought up to date.
+  const failureShown = content.hidden;
+  // Focus inside the old rendering would fall to nowhere; the scroll area keeps the keys.
+  const focusInside = content.contains(document.activeElement);
+  documentReplacing();
+  try {
+    renderDocument(text, path, ++imageVersion);
+  } catch (error) {
+    showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
+    return;
+  }
+  if (failureShown) {
+    content.hidden = true;
+    byId("empty").hidden = false;
+  }
+  holdAnchor(scroll, content, anchor);
+  if (focusInside) scroll.focus({ preventScroll: true });
+  documentShown({ path, reason: "reload" });
+}
+
+/** Reads the document again and shows it; never while a save is under way. */
+export async function reloadDocument(path: string): Promise<void> {
+  let text: string;
+  try {
+    text = await invoke<string>("read_markdown", { path });
+  } catch (error) {
+    if (path === currentPath) showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
+    return;
+  }
+  await new Promise<void>((resolve) =>
+    whenNotSaving(() => {
+      showAgain(path, text);
+      resolve();
+    }),
+  );
+}
+
+/** One reload at a time; changes that arrive meanwhile make one more. */
+async function reloadSoon(path: string): Promise<void> {
+  if (running) {
+    again = true;
+    return;
+  }
+  running = true;
+  try {
+    do {
+      again = false;
+      await reloadDocument(path);
+    } while (again && path === currentPath);
+  } finally {
+    running = false;
+  }
+}
+
+export function onDocumentChanged(change: FileChange): void {
+  if (typeof change?.path !== "string" || change.path !== currentPath) return;
+  if (!change.exists) {
+    showToast(`${fileNameOf(change.path)} was removed from disk`);
+    return;
+  }
+  if (waiting) return;
+  waiting = true;
+  whenNotSaving(() => {
+    waiting = false;
+    void reloadSoon(change.path);
+  });
+}
