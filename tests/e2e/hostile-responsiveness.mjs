@@ -179,6 +179,7 @@ export async function openWhilePinging(app, dir, name, cpuBudgetMs, memoryMb = 4
  * context.app and context.dir are set once the suite has started.
  */
 export function describeDocuments(title, documents, { cpuBudgetMs, memoryBoundMb = 4_096, skip = [] }, more = () => {}) {
+  if (!(cpuBudgetMs > 0)) throw new Error(`${title}: describeDocuments needs a cpuBudgetMs`);
   describe(title, () => {
     const context = {};
 
