@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 build_packages=(build-essential cmake pkg-config libwebkitgtk-6.0-dev libgtk-4-dev
   nlohmann-json3-dev libgtest-dev nodejs npm)
 test_packages=(xvfb xauth dbus-x11 webkit2gtk-driver xdotool poppler-utils clang
-  libclang-rt-14-dev at-spi2-core libreoffice-writer-nogui)
+  libclang-rt-14-dev at-spi2-core libreoffice-writer-nogui
+  dpkg-dev file desktop-file-utils appstream lintian)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-}" == "--test" ]]; then wanted+=("${test_packages[@]}"); fi

@@ -39,11 +39,15 @@ run_layer "host tests" ctest --test-dir build --output-on-failure
 run_layer "host sanitizers" bash scripts/sanitize.sh
 run_layer "host fuzzing" bash scripts/fuzz.sh
 run_layer "page tests" page_tests
+# The package's own checks (desktop entry, AppStream, lintian); the end-to-end layer then runs
+# its binary from a scratch unpacking.
+rm -f build-package/orvelle_*.deb
+run_layer "package" env ORVELLE_WEBSITE_BASE_URL="$website" bash scripts/package.sh
 run_layer "end-to-end tests" bash tests/e2e/run.sh
 
 section "summary"
 status=0
-for name in "host tests" "host sanitizers" "host fuzzing" "page tests" "end-to-end tests"; do
+for name in "host tests" "host sanitizers" "host fuzzing" "page tests" "package" "end-to-end tests"; do
   printf '%-18s %s\n' "$name" "${result[$name]}"
   [[ ${result[$name]} == passed ]] || status=1
 done

@@ -133,6 +133,39 @@ void export_pdf(Dispatcher& dispatcher, const Request& request, Reply reply) {
   });
 }
 
+// ---- command-line export: the page's job and its report on each item ----
+
+// The job of a command-line export, or null in the viewer.
+void export_job(Dispatcher& dispatcher, const Request& request, Reply reply) {
+  Result<json> args = named_args(request);
+  if (!args.ok()) return reply(Response::error(args.error()));
+  batch::Run* run = dispatcher.batch();
+  reply(Response::json(run ? run->job() : json(nullptr)));
+}
+
+// {index, error}: item `index` was written (error null) or failed with the error text.
+void export_report(Dispatcher& dispatcher, const Request& request, Reply reply) {
+  Result<json> args = named_args(request);
+  if (!args.ok()) return reply(Response::error(args.error()));
+  batch::Run* run = dispatcher.batch();
+  if (run == nullptr) return reply(Response::error("no export is running"));
+  const json& values = args.value();
+  const auto index = values.find("index");
+  const auto error = values.find("error");
+  if (index == values.end() || !index->is_number_unsigned() ||
+      (error != values.end() && !error->is_null() && !error->is_string())) {
+    return reply(Response::error(invalid_args(request, "expected {index, error}")));
+  }
+  const std::optional<std::string> reason =
+      error != values.end() && error->is_string() ? std::optional(error->get<std::string>())
+                                                  : std::nullopt;
+  if (!run->report(index->get<std::size_t>(), reason)) {
+    return reply(Response::error(invalid_args(request, "unknown or repeated index")));
+  }
+  reply(Response::json(nullptr));
+  dispatcher.batch_progressed();
+}
+
 // ---- the document session: watching the file shown, recent files ----
 
 Result<std::vector<std::string>> images_arg(const Request& request, const json& args) {
@@ -243,6 +276,7 @@ constexpr std::array commands{
     Command{"dialog_open", dialog_open},     Command{"dialog_save", dialog_save},
     Command{"set_title", set_title},         Command{"app_version", app_version},
     Command{"open_url", open_url},
+    Command{"export_job", export_job},       Command{"export_report", export_report},
     Command{"watch_file", watch_file},       Command{"add_recent", add_recent},
 };
 
@@ -253,6 +287,17 @@ constexpr Command trace_command{"trace_mark", trace_mark};
 
 Dispatcher::Dispatcher(Pending& pending, Shell& shell, std::string website_base)
     : pending_(pending), shell_(shell), website_base_(std::move(website_base)) {}
+
+void Dispatcher::attach_batch(batch::Run& run, std::function<void()> finished) {
+  batch_ = &run;
+  batch_finished_ = std::move(finished);
+  batch_progressed();  // a job with nothing left to do ends at once
+}
+
+void Dispatcher::batch_progressed() {
+  if (batch_ == nullptr || !batch_->finished() || !batch_finished_) return;
+  std::exchange(batch_finished_, nullptr)();
+}
 
 void Dispatcher::handle(const Request& request, Reply reply) {
   for (const Command& command : commands) {

@@ -1,8 +1,10 @@
 // The host side of the bridge: one table maps each command name to its handler.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "batch_export.h"
 #include "bridge_types.h"
 #include "pending.h"
 #include "shell.h"
@@ -20,10 +22,18 @@ class Dispatcher {
   Shell& shell() { return shell_; }
   const std::string& website_base() const { return website_base_; }
 
+  // Command-line export: the page takes its job from `run` and reports each item back;
+  // `finished` is called once every item is reported. Without a run the page has no job.
+  void attach_batch(batch::Run& run, std::function<void()> finished);
+  batch::Run* batch() { return batch_; }
+  void batch_progressed();
+
  private:
   Pending& pending_;
   Shell& shell_;
   std::string website_base_;
+  batch::Run* batch_ = nullptr;
+  std::function<void()> batch_finished_;
 };
 
 }  // namespace orvelle::bridge

@@ -9,7 +9,8 @@
 namespace orvelle::config {
 
 inline constexpr std::string_view product_name = "Orvelle";
-inline constexpr std::string_view version = "0.3.0";
+// The project version of the build (CMakeLists.txt), one for the program and its package.
+inline constexpr std::string_view version = ORVELLE_VERSION;
 inline constexpr std::string_view app_id = "app.orvelle.Orvelle";
 
 inline constexpr std::string_view window_label = "main";

@@ -14,6 +14,7 @@
 #include "asset_scheme.h"
 #include "automation.h"
 #include "bridge.h"
+#include "command_line.h"
 #include "config.h"
 #include "events.h"
 #include "gobject_ptr.h"
@@ -132,6 +133,8 @@ int build_failure(const std::string& reason) {
 }  // namespace
 
 int run_application(int argc, char** argv) {
+  // --help, --version and --export answer without the viewer.
+  if (const std::optional<int> status = run_command_line(argc, argv)) return *status;
   trace::mark("start");
   App app(parse_startup_args(std::vector<std::string>(argv, argv + argc)), gpu_available());
   choose_gtk_renderer(app.has_gpu);

@@ -21,7 +21,8 @@ std::string resource_path(const std::string& file) {
   return std::string(bundle_resource_prefix) + "/" + file;
 }
 
-void serve_bundle_file(WebKitURISchemeRequest* request, const std::string& path) {
+void serve_bundle_file(WebKitURISchemeRequest* request, const std::string& path,
+                       const std::string& website_base) {
   const std::string file = bundle::file_for_request_path(path);
   GBytes* found = file.empty() ? nullptr
                                : g_resources_lookup_data(resource_path(file).c_str(),
@@ -34,7 +35,7 @@ void serve_bundle_file(WebKitURISchemeRequest* request, const std::string& path)
   HeaderList headers;
   if (file == config::entry_document) {
     headers.emplace_back("Content-Security-Policy",
-                         config::content_security_policy(config::website_base_url));
+                         config::content_security_policy(website_base));
   }
   respond(request, 200, bundle::content_type_for(file), body.get(), headers);
 }
@@ -47,7 +48,7 @@ void on_app_request(WebKitURISchemeRequest* request, gpointer data) {
     const std::string command = path.substr(config::bridge_path_prefix.size());
     return handle_bridge_request(request, command, endpoint.dispatcher, endpoint.window);
   }
-  serve_bundle_file(request, path);
+  serve_bundle_file(request, path, endpoint.dispatcher.website_base());
 }
 
 }  // namespace

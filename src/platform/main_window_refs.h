@@ -9,6 +9,8 @@ namespace orvelle::platform {
 struct MainWindowRefs {
   GtkWindow* window = nullptr;
   WebKitWebView* view = nullptr;
+  // The command-line export's window, which is never shown: the page prints without it.
+  bool offscreen = false;
 };
 
 }  // namespace orvelle::platform

@@ -115,8 +115,8 @@ GObjectPtr<GtkPrintSettings> print_settings(const char* output_uri, GtkPageSetup
 bool window_is_ready(const MainWindowRefs& window) {
   return window.view != nullptr && window.window != nullptr &&
          gtk_widget_get_root(GTK_WIDGET(window.view)) == GTK_ROOT(window.window) &&
-         gtk_widget_get_realized(GTK_WIDGET(window.window)) &&
-         gtk_widget_get_mapped(GTK_WIDGET(window.window));
+         (window.offscreen || (gtk_widget_get_realized(GTK_WIDGET(window.window)) &&
+                               gtk_widget_get_mapped(GTK_WIDGET(window.window))));
 }
 
 }  // namespace

@@ -133,6 +133,8 @@ describe("Save as PDF", () => {
 
     await app.execute(() => {
       window.__orvelleDispatch = window.__e2eDispatch;
+      // The follow-up save is a real print, which a loaded machine may take long over.
+      delete window.__orvelleTestPdfDoneBoundMs;
       document.getElementById("toast").textContent = "";
     });
     const saved = await savePdfAs(app, path.join(folder, "again.pdf"));

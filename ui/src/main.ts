@@ -13,8 +13,9 @@ import { traceMark } from "./trace";
 import { wireFind } from "./find/find-bar";
 import { wireZoom } from "./zoom";
 import { wireOutline } from "./outline/panel";
+import { isExportPage, runExportJob } from "./batch-export";
 
-const steps: Array<[string, () => void]> = [
+const viewerSteps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
   ["save menu", wireSaveMenu],
   ["about dialog", wireAbout],
@@ -31,6 +32,16 @@ const steps: Array<[string, () => void]> = [
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],
 ];
+
+// A command-line export needs the renderer and the theme, and nothing that waits for a user
+// or reaches the network.
+const exportSteps: Array<[string, () => void]> = [
+  ["renderer", initRenderer],
+  ["theme", wireTheme],
+  ["export job", () => void runExportJob().catch((error) => console.error("export job failed", error))],
+];
+
+const steps = isExportPage(location.search) ? exportSteps : viewerSteps;
 
 // One faulty wiring step must not leave the page unable to open documents.
 for (const [name, run] of steps) {

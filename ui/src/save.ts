@@ -67,7 +67,8 @@ export function defaultSavePath(documentPath: string, extension: string): string
   return dir.replace(/[\\/]/g, separator) + separator + newName;
 }
 
-async function exportTo(format: SaveFormat, target: string): Promise<void> {
+/** Builds the file of the rendered document and writes it; Save as and command-line export share it. */
+export async function exportTo(format: SaveFormat, target: string): Promise<void> {
   const { toText, toDocx, writeBytes, savePdf } = await loadExportModule();
   const content = document.getElementById("content");
   if (format === "pdf") return savePdf(target);
