@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // Writes the benchmark documents: a ~1 MB mixed Markdown document (big.md), a ~20 KB README-like
-// one (readme.md) and the few local images they show. The same seed always gives the same bytes.
+// one (readme.md) and the few local images they show. The same seed always gives the same bytes;
+// the page's tests render the same documents.
 //
 //   node bench/gen_docs.mjs [outDir]     (default: bench/out)
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -138,7 +139,7 @@ function share(total, slots, i) {
   return Math.floor(((i + 1) * total) / slots) - Math.floor((i * total) / slots);
 }
 
-function bigDocument() {
+export function bigDocument() {
   const r = rng(SEED);
   const SECTIONS = 50;
   const sections = [];
@@ -181,7 +182,7 @@ function bigDocument() {
   return `# Benchmark document\n\n${body}\n`;
 }
 
-function readmeDocument() {
+export function readmeDocument() {
   const r = rng(SEED + 1);
   const parts = [
     "# orbit-cache",

@@ -27,10 +27,18 @@ run_layer() {
   if "$@"; then result[$name]=passed; else result[$name]=FAILED; fi
 }
 
+# The page layer: the type checker over the page and its tests, then Vitest; both run.
+page_tests() {
+  local status=0
+  npx tsc --noEmit -p tsconfig.json || status=1
+  npx vitest run || status=1
+  return $status
+}
+
 run_layer "host tests" ctest --test-dir build --output-on-failure
 run_layer "host sanitizers" bash scripts/sanitize.sh
 run_layer "host fuzzing" bash scripts/fuzz.sh
-run_layer "page tests" npx vitest run
+run_layer "page tests" page_tests
 # The package's own checks (desktop entry, AppStream, lintian); the end-to-end layer then runs
 # its binary from a scratch unpacking.
 rm -f build-package/orvelle_*.deb

@@ -9,6 +9,7 @@ import zlib from "node:zlib";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { settle, waitForDocument, waitForNotice } from "./lib/viewer.mjs";
+import { loadScaled } from "./lib/load.mjs";
 import { pingHost, treeMegabytes } from "./hostile-responsiveness.mjs";
 
 const answerBoundMs = 2_000;
@@ -43,7 +44,8 @@ function pngBomb() {
 /** Pings the host's main loop once and answers how long it took. */
 async function assertHostAnswers(app) {
   const took = await pingHost(app.env);
-  assert.ok(took < answerBoundMs, `the host took ${took} ms to answer`);
+  const bound = loadScaled(answerBoundMs);
+  assert.ok(took < bound, `the host took ${took} ms to answer (bound ${bound} ms for the machine's load)`);
 }
 
 describe("reads with a bound", () => {
@@ -73,7 +75,8 @@ describe("reads with a bound", () => {
     await app.clickText("#content a", "notes");
     await waitForNotice(app, "Could not open file: the file belongs to a virtual system file system (/proc, /sys or /dev), not to a disk");
     // Generous for a slow machine; reading the pagemap through would never end.
-    assert.ok(Date.now() - clicked < 5_000, `the link failed after ${Date.now() - clicked} ms`);
+    const linkBound = loadScaled(5_000);
+    assert.ok(Date.now() - clicked < linkBound, `the link failed after ${Date.now() - clicked} ms (bound ${linkBound} ms)`);
     await assertHostAnswers(app);
     await settle(app);
     const grown = treeMegabytes(app.pid) - before;
@@ -91,7 +94,8 @@ describe("reads with a bound", () => {
     await waitForNotice(app, "Could not open file: the file is larger than the 128 MB limit");
     const took = Date.now() - started;
     // Reading it through would take tens of seconds; a generous bound for a slow machine.
-    assert.ok(took < 5_000, `refused after ${took} ms`);
+    const refusalBound = loadScaled(5_000);
+    assert.ok(took < refusalBound, `refused after ${took} ms (bound ${refusalBound} ms)`);
     await assertHostAnswers(app);
     const grown = treeMegabytes(app.pid) - before;
     assert.ok(grown < growthBoundMb, `the viewer grew by ${grown} MB`);

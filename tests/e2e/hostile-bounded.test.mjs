@@ -19,8 +19,10 @@ const FREEZE_CASES = [
   "freeze-svg-turbulence", "freeze-katex-macro-amplified", "freeze-katex-macro-long-body",
 ];
 // Each took from 18 s to "never finished" before it was bounded; now well under a second or
-// two. The bound allows for a slow, shared machine.
+// two. The wait allows for a slow, shared machine (and stretches with its load); the viewer's
+// work on each document is bounded by the CPU time it spends.
 const renderBoundMs = 30_000;
+const cpuBudgetMs = 30_000;
 
 /** Opens a corpus case as the host hands one over and waits (generously) until it is shown. */
 async function openCase(app, name) {
@@ -53,7 +55,7 @@ function settings(app) {
   }));
 }
 
-describeDocuments("small documents that once froze the page", Object.fromEntries(FREEZE_CASES.map((name) => [name, corpusCase(name)])), { renderBoundMs }, (context) => {
+describeDocuments("small documents that once froze the page", Object.fromEntries(FREEZE_CASES.map((name) => [name, corpusCase(name)])), { cpuBudgetMs }, (context) => {
   it("each is shown with its bounds applied, and the page goes on painting", async () => {
     const { app } = context;
     for (const name of FREEZE_CASES) {

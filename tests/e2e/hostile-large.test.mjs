@@ -3,7 +3,8 @@
 // error, nothing crashes, and an ordinary document opens afterwards.
 import { describeDocuments } from "./hostile-responsiveness.mjs";
 
-const renderBoundMs = 100_000;
+// CPU time the viewer's processes may spend on one document, whatever the machine's load.
+const cpuBudgetMs = 300_000;
 // The table takes the viewer about 4 GB; beyond 6 GB the machine itself starts to suffer.
 const memoryBoundMb = 6_144;
 
@@ -26,4 +27,4 @@ const DOCUMENTS = {
   "table-100000-rows": () => ["| a | b | c |", "|---|:-:|--:|", ...Array.from({ length: 100_000 }, (_, i) => `| ${i} | *${i}* | \`${i}\` |`)].join("\n"),
 };
 
-describeDocuments("very large documents", DOCUMENTS, { renderBoundMs, memoryBoundMb });
+describeDocuments("very large documents", DOCUMENTS, { cpuBudgetMs, memoryBoundMb });

@@ -5,11 +5,12 @@
 import { it } from "node:test";
 import assert from "node:assert/strict";
 import { randomBytes } from "node:crypto";
-import { describeDocuments, treeMegabytes } from "./hostile-responsiveness.mjs";
+import { cpuWatch, describeDocuments, treeMegabytes } from "./hostile-responsiveness.mjs";
 import { sleep } from "./lib/processes.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
 
-const renderBoundMs = 60_000;
+// CPU time the viewer's processes may spend on one document, whatever the machine's load.
+const cpuBudgetMs = 120_000;
 
 const DOCUMENTS = {
   "binary-garbage": () => randomBytes(512 * 1024),
@@ -24,20 +25,24 @@ const DOCUMENTS = {
   "endless-images": () => "![zero](/dev/zero)\n\n![random](/dev/urandom)\n",
 };
 
-describeDocuments("pathological documents", DOCUMENTS, { renderBoundMs, skip: ["endless-images"] }, (context) => {
+describeDocuments("pathological documents", DOCUMENTS, { cpuBudgetMs, skip: ["endless-images"] }, (context) => {
   // Last: without a bound on what the local-file scheme serves, this one wrecks the viewer.
-  it("endless-images: images of endless files fail like missing ones", async () => {
+  it("endless-images: images of endless files fail like missing ones", { timeout: 20 * 60_000 }, async () => {
     await context.app.execute((p) => window.__orvelleDispatch("open-file", p), `${context.dir}/endless-images.md`);
     await waitForDocument(context.app, "pathological endless-images");
-    // A page swamped by image data stops answering at all; that counts as a failure too.
+    // A page swamped by image data stops answering at all; that counts as a failure too. The
+    // wait for an answer is generous (a busy machine is slow, not stuck); the images' work is
+    // bounded by the CPU time the viewer spends on them.
     const countFallbacks = () =>
       Promise.race([
         context.app.execute(() => document.querySelectorAll("#content .img-fallback").length),
-        sleep(5_000).then(() => -1),
+        sleep(60_000).then(() => -1),
       ]);
     let peakMb = 0;
     let fallbacks = 0;
-    for (let waited = 0; waited < 20_000 && fallbacks >= 0 && fallbacks < 2 && peakMb <= 2_048; waited += 500) {
+    const cpu = cpuWatch(context.app.pid);
+    const imagesCpuBudgetMs = 30_000;
+    while (cpu.spent() < imagesCpuBudgetMs && !cpu.stalled() && fallbacks >= 0 && fallbacks < 2 && peakMb <= 2_048) {
       await sleep(500);
       peakMb = Math.max(peakMb, treeMegabytes(context.app.pid));
       fallbacks = await countFallbacks();

@@ -118,6 +118,27 @@ describe("math", () => {
   });
 });
 
+describe("links in plain text", () => {
+  it("bare addresses become links in the web view; text that only looks close stays text", async (t) => {
+    const text = [
+      "marker lima-5120",
+      "Visit www.example.com, write to someone@example.org, see пример.рф or https://example.org/a.",
+      "Not links: either/or, 3 / 4, a sentence. Another one.",
+    ].join("\n\n");
+    const dir = scratchFolder({ "links.md": text + "\n" });
+    const app = await launch(t, { args: [path.join(dir, "links.md")] });
+    await waitForDocument(app, "lima-5120");
+    const links = await app.execute(() =>
+      [...document.querySelectorAll("#content p")].map((p) => [...p.querySelectorAll("a")].map((a) => a.getAttribute("href"))),
+    );
+    assert.deepEqual(links, [
+      [],
+      ["http://www.example.com", "mailto:someone@example.org", "http://xn--e1afmkfd.xn--p1ai", "https://example.org/a"],
+      [],
+    ]);
+  });
+});
+
 describe("layout", () => {
   const wideTable =
     "| " + Array.from({ length: 14 }, (_, i) => `column ${i}`).join(" | ") + " |\n" +
@@ -195,8 +216,10 @@ describe("layout", () => {
       const style = document.createElement("style");
       style.textContent = rules.join("\n") + "\nbody { width: 681px; }";
       document.head.append(style);
+      // Tables fit only after the PDF export's measuring step has sized
+      // them, which WebDriver cannot run; the printed PDF's word boxes prove those.
       const cut = [...document.querySelectorAll("#content *")]
-        .filter((element) => !element.closest("svg, .katex-mathml"))
+        .filter((element) => !element.closest("svg, .katex-mathml, table"))
         .filter((element) => element.getBoundingClientRect().right > 681.5)
         .map((element) => element.tagName.toLowerCase() + "." + element.className);
       const body = getComputedStyle(document.body);

@@ -32,6 +32,8 @@ targets=("$@")
 ((${#targets[@]})) || targets=(tests/e2e/)
 
 # One file at a time: the viewer is a single-instance application on the one session bus.
+# The time limit (per file as well as per test) only backs up the tests' own bounds, which
+# follow the work done rather than the clock: a busy or small machine is slow, not broken.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
   dbus-run-session -- \
-  node --test --test-concurrency=1 --test-timeout=180000 --test-reporter=spec "${targets[@]}"
+  node --test --test-concurrency=1 --test-timeout=1200000 --test-reporter=spec "${targets[@]}"

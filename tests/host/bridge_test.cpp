@@ -111,6 +111,9 @@ TEST_F(BridgeTest, WriteFileChecksPathThenBodyThenWrites) {
       {"bad_escape", raw("data", {{"x-path", "%G1"}}), "missing or invalid path"},
       {"short_escape", raw("data", {{"x-path", "%2"}}), "missing or invalid path"},
       {"invalid_utf8", raw("data", {{"x-path", "%FF"}}), "missing or invalid path"},
+      // A UTF-16 surrogate written as UTF-8 bytes is not UTF-8: no file of that name is made.
+      {"encoded_surrogate", raw("data", {{"x-path", "%2Ftmp%2F%ED%A0%80.txt"}}),
+       "missing or invalid path"},
       {"byte_outside_range", raw("data", {{"x-path", "/tmp/\xC3\xA9"}}), "missing or invalid path"},
       {"named_args_with_path", Request{"write_file", {{"x-path", encoded}}, BodyKind::named_args,
                                        "{}"},
@@ -128,6 +131,14 @@ TEST_F(BridgeTest, WriteFileChecksPathThenBodyThenWrites) {
   const std::string bytes("\x00\xFFhello", 7);
   expect_json(raw(bytes, {{"X-Path", encoded}}), nullptr);
   EXPECT_EQ(dir.read("a b+c.txt"), bytes) << "header name matched without regard to case";
+}
+
+TEST_F(BridgeTest, WriteFileTakesThePathThePageSendsForALoneSurrogate) {
+  // The page encodes a lone surrogate in a chosen path as U+FFFD (EF BF BD).
+  std::string encoded;
+  for (char c : dir.path("a")) encoded += c == '/' ? std::string("%2F") : std::string(1, c);
+  expect_json(raw("text", {{"x-path", encoded + "%EF%BF%BDb.txt"}}), nullptr);
+  EXPECT_EQ(dir.read("a\xEF\xBF\xBD" "b.txt"), "text");
 }
 
 TEST_F(BridgeTest, InitialFileHandsOutThePendingPathOnce) {

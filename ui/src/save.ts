@@ -1,6 +1,7 @@
 /** The Save-as menu, its keyboard handling and the save flow that dispatches to the exporters. */
 import { saveDialog } from "./bridge";
 import { holdDocument } from "./document-hold";
+import { failureText } from "./failure-text";
 import { directoryOf, fileNameOf } from "./paths";
 import { currentPath } from "./state";
 import { showToast } from "./toast";
@@ -66,10 +67,6 @@ export function defaultSavePath(documentPath: string, extension: string): string
   return dir.replace(/[\\/]/g, separator) + separator + newName;
 }
 
-function failureMessage(failure: unknown): string {
-  return failure instanceof Error && failure.message ? failure.message : String(failure);
-}
-
 /** Builds the file of the rendered document and writes it; Save as and command-line export share it. */
 export async function exportTo(format: SaveFormat, target: string): Promise<void> {
   const { toText, toDocx, writeBytes, savePdf } = await loadExportModule();
@@ -117,7 +114,7 @@ async function saveDocumentAs(format: SaveFormat, documentPath: string): Promise
     await exportTo(format, target);
     showToast(`Saved ${name}`);
   } catch (failure) {
-    showToast(`Could not save: ${failureMessage(failure)}`, true);
+    showToast(`Could not save: ${failureText(failure)}`, true);
   } finally {
     saving = false;
     if (button) button.disabled = false;

@@ -296,11 +296,25 @@ describe("auto-check checkbox", () => {
     }
   });
 
-  it("drops the choice silently when storage fails", async () => {
+  it("drops the choice silently when storage fails, and the dialog keeps working", async () => {
     failStorage();
-    await loadPage("0.3.0", manifest({ version: "0.3.0" }));
+    const { showToast } = await loadPage("0.3.0", manifest({ version: "0.3.0" }));
+    // A listener that throws does not throw out of dispatchEvent: it reaches the window instead.
+    const uncaught: unknown[] = [];
+    const onError = (event: ErrorEvent) => {
+      uncaught.push(event.error);
+      event.preventDefault();
+    };
+    window.addEventListener("error", onError);
     const box = byId<HTMLInputElement>("auto-updates");
     box.checked = false;
-    expect(() => box.dispatchEvent(new Event("change"))).not.toThrow();
+    box.dispatchEvent(new Event("change"));
+    window.removeEventListener("error", onError);
+    expect(uncaught).toEqual([]);
+    expect(Storage.prototype.setItem).toHaveBeenCalledWith("updates.auto", "off");
+    expect(box.checked).toBe(false);
+    expect(showToast).not.toHaveBeenCalled();
+    byId("check-updates").click();
+    await vi.waitFor(() => expect(statusText()).toBe("You have the latest version."));
   });
 });

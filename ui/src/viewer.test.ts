@@ -214,16 +214,6 @@ describe("openDocument", () => {
   });
 });
 
-describe("failureText", () => {
-  it.each([
-    ["Is a directory (os error 21)", "Is a directory (os error 21)"],
-    [new TypeError("Input data should be a String"), "Input data should be a String"],
-    [42, "42"],
-  ])("%j reads %j", async (error, text) => {
-    expect(viewer.failureText(error)).toBe(text);
-  });
-});
-
 describe("openWithDialog", () => {
   it("offers the Markdown filter first and All files second", async () => {
     bridge.openDialog.mockResolvedValue(null);

@@ -7,6 +7,7 @@ import { invoke, openDialog, setWindowTitle } from "./bridge";
 import { documentReplacing, documentShown, type ShowRequest } from "./document-events";
 import { documentHeld, documentReleased } from "./document-hold";
 import { isolatedName, visibleText } from "./display-name";
+import { failureText } from "./failure-text";
 import { directoryOf, fileNameOf } from "./paths";
 import { renderDocument } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
@@ -19,13 +20,6 @@ function element(id: string): HTMLElement {
   const found = document.getElementById(id);
   if (!found) throw new Error(`the page has no #${id}`);
   return found;
-}
-
-/** The text of a failure: the host's error text as it came, or an Error's message. */
-export function failureText(error: unknown): string {
-  if (typeof error === "string") return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
 }
 
 function showOpenFailure(error: unknown): void {

@@ -3,6 +3,7 @@
 // a second plain launch of the binary and a real file drop.
 import { readFileSync, readlinkSync, realpathSync } from "node:fs";
 import { remote } from "webdriverio";
+import { loadScaled } from "./load.mjs";
 import { binary } from "./paths.mjs";
 import { makeProfile } from "./profile.mjs";
 import { freePort, sleep, startChild, stopChild, waitForExit, waitForPort } from "./processes.mjs";
@@ -11,8 +12,12 @@ import { dropFiles } from "./drag.mjs";
 
 const browserName = "Orvelle";
 
-/** Polls `check` (sync or async) until it answers something truthy, and answers that. */
+/**
+ * Polls `check` (sync or async) until it answers something truthy, and answers that. `timeout`
+ * is what an idle machine needs; a busy one gets it times its load.
+ */
 export async function waitFor(check, { timeout = 10_000, interval = 50, message } = {}) {
+  timeout = loadScaled(timeout);
   const deadline = Date.now() + timeout;
   let last;
   for (;;) {
@@ -80,7 +85,8 @@ function findAppPid(driverPid) {
   return descendantsOf(driverPid).find((pid) => runsBinary(pid, wanted));
 }
 
-function sanitisedEnv(extra) {
+/** The environment for a viewer process: X11, never a Wayland display inherited from a desktop. */
+export function sanitisedEnv(extra) {
   const env = { ...process.env, GDK_BACKEND: "x11", ...extra };
   delete env.WAYLAND_DISPLAY;
   return env;

@@ -1,26 +1,8 @@
 // Drops files on the viewer for real: a tiny GTK drag source window offers them, and xdotool
 // drags from it onto the viewer, so the host's own drop handling receives a genuine X11 drop.
-import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, readFileSync } from "node:fs";
-import os from "node:os";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import { run, startChild, stopChild } from "./processes.mjs";
+import { startChild, stopChild } from "./processes.mjs";
 import { dragBetween, windowGeometry, windowsOfPid, xdotool } from "./input.mjs";
-
-const source = path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "tools", "drag-source.c");
-
-/** Compiles the drag source once per content, into a cache outside the repository. */
-async function dragSourceBinary() {
-  const digest = createHash("sha256").update(readFileSync(source)).digest("hex").slice(0, 12);
-  const dir = path.join(os.tmpdir(), "orvelle-e2e-tools");
-  const output = path.join(dir, `drag-source-${digest}`);
-  if (existsSync(output)) return output;
-  mkdirSync(dir, { recursive: true });
-  const flags = (await run("pkg-config", ["--cflags", "--libs", "gtk4"])).split(/\s+/);
-  await run("cc", ["-O1", "-o", output, source, ...flags]);
-  return output;
-}
+import { toolBinary } from "./tools.mjs";
 
 function waitForLine(child, line, timeoutMs) {
   return new Promise((resolve, reject) => {
@@ -46,7 +28,7 @@ function waitForLine(child, line, timeoutMs) {
  * and waits until the drag has finished.
  */
 export async function dropFiles(paths, target, parking = { x: 1060, y: 40 }) {
-  const child = startChild(await dragSourceBinary(), paths, { env: process.env });
+  const child = startChild(await toolBinary("drag-source", ["gtk4"]), paths, { env: process.env });
   try {
     await waitForLine(child, "ready", 15_000);
     const [windowId] = await windowsOfPid(child.pid);

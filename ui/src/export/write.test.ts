@@ -16,6 +16,9 @@ describe("file writer", () => {
     ["-_.!~*'()", "-_.!~*'()"],
     ["100%#?&=", "100%25%23%3F%26%3D"],
     ["\u{1F600}", "%F0%9F%98%80"],
+    // A lone surrogate has no UTF-8 form: it travels as U+FFFD, which the host accepts.
+    ["/t/a\ud800b.txt", "%2Ft%2Fa%EF%BF%BDb.txt"],
+    ["/t/\udc00\ud83d", "%2Ft%2F%EF%BF%BD%EF%BF%BD"],
   ])("%s travels as %s", (path, encoded) => {
     expect(encodePathHeader(path)).toBe(encoded);
   });

@@ -5,6 +5,7 @@ import katexPluginModule from "@vscode/markdown-it-katex";
 import { highlightCode } from "./highlight";
 import { appendFootnotesInPlace } from "./footnote-append";
 import { MATH_LIMITS, boundedKatex } from "./math-bounds";
+import { withLinkPretest } from "./link-pretest";
 
 type KatexPlugin = typeof katexPluginModule;
 
@@ -28,6 +29,7 @@ export function createMarkdownRenderer(): MarkdownIt {
   // linkify-it 6 no longer links addresses without a scheme by default; "www.example.com"
   // (and other bare domains) should still become http:// links.
   md.linkify.set({ fuzzyLink: true });
+  withLinkPretest(md);
   md.use(footnote).use(taskLists, { enabled: false }).use(katexPlugin, { katex: boundedKatex, ...MATH_LIMITS });
   appendFootnotesInPlace(md);
   return md;

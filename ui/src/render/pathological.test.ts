@@ -15,6 +15,9 @@ const INPUTS: [name: string, markdown: string, selector: string, atLeast: number
   ["a lone run of dollar signs", "$".repeat(10_000) + "x", "p", 1],
 ];
 
+// Each input takes seconds to render in jsdom on a loaded machine: an explicit, generous bound.
+const RENDER_BUDGET_MS = 60_000;
+
 describe("pathological input", () => {
   it.each(INPUTS)("%s renders", (_name, markdown, selector, atLeast) => {
     const root = document.createElement("div");
@@ -24,5 +27,5 @@ describe("pathological input", () => {
     let depth = 0;
     for (let node: Element | null = root; node; node = node.lastElementChild) depth++;
     expect(depth).toBeLessThan(250);
-  });
+  }, RENDER_BUDGET_MS);
 });

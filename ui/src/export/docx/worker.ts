@@ -4,6 +4,7 @@
  */
 import { packDocument, type DocumentParts } from "./build";
 import { unpackBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
+import { failureText } from "../../failure-text";
 
 const parts: DocumentParts = { footnotes: [], body: [], lists: [] };
 
@@ -21,7 +22,7 @@ self.onmessage = async (event: MessageEvent<WorkerRequest>) => {
       const bytes = await packDocument(parts);
       reply({ type: "done", bytes }, [bytes.buffer]);
     } catch (failure) {
-      reply({ type: "failed", message: failure instanceof Error ? failure.message : String(failure) });
+      reply({ type: "failed", message: failureText(failure) });
     }
   }
 };

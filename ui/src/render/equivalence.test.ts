@@ -1,0 +1,126 @@
+// The speed work must not change what is shown: every document renders into exactly the same
+// #content as through the plain one-pass pipeline, the reference here. The reference is the same
+// modules with each speed-up switched off; a later speed-up adds its switch to SPEED_UPS_OFF.
+import { readdirSync, readFileSync } from "node:fs";
+import { join } from "node:path";
+import { beforeAll, describe, expect, it, vi } from "vitest";
+import { loadSkeleton } from "../testing/skeleton";
+
+type RenderDocument = (text: string, path: string) => void;
+
+const ROOT = join(import.meta.dirname, "../../..");
+
+// Each speed-up's module, standing in for it with the plain behaviour.
+const linkPretestOff = vi.fn((md: unknown) => md);
+const SPEED_UPS_OFF: Record<string, () => object> = {
+  "./link-pretest": () => ({ withLinkPretest: linkPretestOff }),
+};
+
+async function loadPipeline(speedUps: boolean): Promise<RenderDocument> {
+  vi.resetModules();
+  for (const [module, off] of Object.entries(SPEED_UPS_OFF)) {
+    if (speedUps) vi.doUnmock(module);
+    else vi.doMock(module, off);
+  }
+  return (await import("./index")).renderDocument;
+}
+
+/** The Markdown files under a folder of the repository, by their path in it. */
+function markdownFilesUnder(folder: string): string[] {
+  return readdirSync(join(ROOT, folder), { recursive: true, encoding: "utf8" })
+    .filter((name) => name.endsWith(".md"))
+    .sort()
+    .map((name) => join(folder, name));
+}
+
+interface Generator {
+  bigDocument(): string;
+  readmeDocument(): string;
+}
+
+/** Link look-alikes and real links in every form the linkifier knows, near each other. */
+function linkDenseDocument(): string {
+  const lines = [
+    "http://example.org/a, https://example.org/b?c=d#e and ftp://files.example.org.",
+    "Mail someone@example.org or mailto:other@example.org; not a@b or @handle.",
+    "Bare www.example.com, example.com/path, пример.рф, xn--e1afmkfd.xn--p1ai and 192.168.0.1.",
+    "Protocol-relative //example.org/x, but not 3/4 or either/or; version 1.2.3, e.g. this.",
+    "Inside `code http://example.org` and <a href=\"#x\">html www.example.com</a> and [text](www.example.com).",
+    "Full-width look-alikes: www．example．com, someone＠example.org, http：//example.org.",
+    "Only one link here, пример.рф",
+    "End of a line with a dot.\nnext.line and a.b.c and **example.com** and _www.example.com_.",
+  ];
+  const blocks: string[] = [];
+  for (let i = 0; i < 200; i++) {
+    const line = lines[i % lines.length];
+    blocks.push(i % 3 === 0 ? `- ${line}` : i % 3 === 1 ? `> ${line}` : line);
+  }
+  return blocks.join("\n\n") + "\n";
+}
+
+/** Where two renderings first differ, with some context, or undefined when they are equal. */
+function firstDifference(actual: string, expected: string): string | undefined {
+  if (actual === expected) return undefined;
+  let at = 0;
+  while (at < actual.length && actual[at] === expected[at]) at++;
+  const around = (text: string) => JSON.stringify(text.slice(Math.max(0, at - 80), at + 80));
+  return `differs at ${at} of ${actual.length}/${expected.length}:\n  got  ${around(actual)}\n  want ${around(expected)}`;
+}
+
+let optimised: RenderDocument;
+let reference: RenderDocument;
+
+/** What a pipeline puts into #content, or the error it fails with. */
+function shown(render: RenderDocument, text: string, path: string): string {
+  try {
+    render(text, path);
+  } catch (error) {
+    return `error: ${String(error)}`;
+  }
+  return document.getElementById("content")!.innerHTML;
+}
+
+function expectSameRendering(text: string, path: string): void {
+  const got = shown(optimised, text, path);
+  const want = shown(reference, text, path);
+  expect(firstDifference(got, want)).toBeUndefined();
+}
+
+beforeAll(async () => {
+  loadSkeleton();
+  optimised = await loadPipeline(true);
+  reference = await loadPipeline(false);
+});
+
+describe("rendering with the speed-ups equals the plain pipeline", () => {
+  it("builds the reference with every speed-up switched off", () => {
+    expect(linkPretestOff).not.toHaveBeenCalled();
+    reference("www.example.com", "/tmp/a.md");
+    expect(linkPretestOff).toHaveBeenCalledTimes(1);
+  });
+
+  it.each([
+    ...markdownFilesUnder("tests/fixtures"),
+    ...markdownFilesUnder("tests/hostile"),
+  ])("%s", (file) => {
+    const path = join(ROOT, file);
+    expectSameRendering(readFileSync(path, "utf8"), path);
+  }, 30_000);
+
+  it("a document dense with links and look-alikes", () => {
+    expectSameRendering(linkDenseDocument(), "/tmp/links.md");
+  });
+
+  describe("benchmark documents", async () => {
+    const generator = (await import(join(ROOT, "bench/gen_docs.mjs"))) as Generator;
+    // where the benchmark writes them, beside their images
+    const path = join(ROOT, "bench/out/big.md");
+    it("the README-like document", () => {
+      expectSameRendering(generator.readmeDocument(), path);
+    });
+    // About 1 MB: some seconds per rendering here, more on a loaded machine.
+    it("the 1 MB document", () => {
+      expectSameRendering(generator.bigDocument(), path);
+    }, 120_000);
+  });
+});
