@@ -24,7 +24,8 @@ using orvelle::bridge::Response;
 
 // Answers dialogs at once, so that every reply arrives before handle() returns.
 struct InstantShell : orvelle::Shell {
-  void show_open_dialog(std::vector<orvelle::DialogFilter>, orvelle::DialogAnswer answer) override {
+  void show_open_dialog(std::string, std::vector<orvelle::DialogFilter>,
+                        orvelle::DialogAnswer answer) override {
     answer("/picked.md");
   }
   void show_save_dialog(std::string, std::vector<orvelle::DialogFilter>,
@@ -34,12 +35,18 @@ struct InstantShell : orvelle::Shell {
   void set_title(const std::string&) override {}
   std::optional<std::string> launch_url(const std::string&) override { return std::nullopt; }
   std::optional<std::string> start_pdf_export(const std::string&) override { return std::nullopt; }
+  void document_shown(const std::string&) override {}
+  void reload_page() override {}
+  void watch_files(const std::string&, const std::vector<std::string>&) override {}
+  void add_recent(const std::string&) override {}
   void emit(std::string_view, const nlohmann::ordered_json&) override {}
 };
 
-constexpr std::array<std::string_view, 11> command_names{
-    "read_markdown", "read_binary", "write_file", "initial_file", "dialog_open", "dialog_save",
-    "set_title",     "app_version", "open_url",   "export_pdf",   "READ_MARKDOWN"};
+constexpr std::array<std::string_view, 18> command_names{
+    "read_markdown", "read_binary",   "write_file",  "initial_file", "dialog_open",
+    "dialog_save",   "set_title",     "app_version", "open_url",     "export_pdf",
+    "document_shown", "export_job",   "export_report", "watch_file", "add_recent",
+    "reload_page",   "trace_mark",    "READ_MARKDOWN"};
 constexpr std::array<std::string_view, 6> header_names{"x-path", "X-Path", "origin",
                                                        "referer", "content-type", "x-other"};
 constexpr std::string_view app_origin = "orvelle://localhost";
