@@ -97,7 +97,9 @@ describe("initial_file", () => {
   // once the start-up document has been opened (or has failed to).
   it("reports what the page shows once the start-up open has ended", async () => {
     let finishOpen = () => {};
-    vi.mocked(openDocument).mockImplementationOnce(() => new Promise<void>((done) => (finishOpen = done)));
+    vi.mocked(openDocument).mockImplementationOnce(
+      () => new Promise<boolean>((done) => (finishOpen = () => done(true))),
+    );
     host.initialFile = () => Promise.resolve("/start/doc.md");
     openInitialFile();
     await settle();
