@@ -211,21 +211,30 @@ class App {
         { capture: true },
       );
     });
-    // Two moves to fresh points, each awaited, so the reading belongs to the second one.
+    // Moves to alternating fresh points until two in a row give the same offset. WebKit also sends
+    // made-up moves at the last known point (after a scroll or a layout); such a stale reading
+    // gives an offset off by the distance between the points, so it never agrees with the next.
     const target = { x: box.x + Math.round(box.width / 2), y: box.y + Math.round(box.height / 2) };
     const now = await input.pointerLocation();
-    const first = { x: target.x - (now.x === target.x - 17 ? 23 : 17), y: target.y - 13 };
-    let seen;
-    for (const point of [first, target]) {
+    const step = now.x === target.x - 17 ? 23 : 17;
+    const points = [{ x: target.x - step, y: target.y - 13 }, target];
+    let previous = null;
+    for (let move = 0; move < 8; move++) {
+      const point = points[move % 2];
       const before = await this.execute(() => window.__e2ePointer.moves);
       await input.pointerAt(point.x, point.y);
-      seen = await this.waitFor(
+      const seen = await this.waitFor(
         () => this.execute((n) => (window.__e2ePointer.moves > n ? window.__e2ePointer : null), before),
         { message: "a pointer move inside the page" },
       );
+      const offset = { x: point.x - seen.x, y: point.y - seen.y };
+      if (previous && previous.x === offset.x && previous.y === offset.y) {
+        this.offset = offset;
+        return offset;
+      }
+      previous = offset;
     }
-    this.offset = { x: target.x - seen.x, y: target.y - seen.y };
-    return this.offset;
+    throw new Error("pointer moves inside the page never agreed on where the page is");
   }
 
   /** Where the centre of the first element matching a selector is on the screen. */
