@@ -1,9 +1,9 @@
 // Figure 6: the installed size and the page bundle's size.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { fmt } from "../lib/stats.mjs";
+import { fmt, verdict } from "../lib/stats.mjs";
 
 function treeBytes(dir) {
   let bytes = 0;
@@ -36,12 +36,27 @@ export async function sizeFigure(ctx) {
   const mb = (bytes) => fmt(bytes / 1e6, " MB");
   const plain = installedSize(ctx.buildDir, false);
   const stripped = installedSize(ctx.buildDir, true);
-  const bundle = treeBytes(path.join(ctx.repo, "dist"));
+  // The page bundle: in the build folder where the build puts it there, else in the checkout.
+  const bundleDir = [path.join(ctx.buildDir, "dist"), path.join(ctx.repo, "dist")].find((dir) => existsSync(dir));
+  const bundle = treeBytes(bundleDir);
+  // The development build scripts/run.sh makes, when there is one: its type decides its size.
+  const devBuild = path.join(ctx.repo, "build");
+  const devCache = path.join(devBuild, "CMakeCache.txt");
+  const dev = existsSync(devCache) ? installedSize(devBuild, false) : null;
+  const devType = dev ? (/^CMAKE_BUILD_TYPE:\w+=(.*)$/m.exec(readFileSync(devCache, "utf8"))?.[1] ?? "?") : "";
   return {
-    data: { plain, stripped, bundle },
+    data: { plain, stripped, bundle, dev },
     rows: [
-      [6, "installed size (cmake --install)", mb(plain.bytes), `${plain.files} files; with --strip ${mb(stripped.bytes)}`],
-      [6, "page bundle (dist/)", mb(bundle.bytes), `${bundle.files} files, embedded in the binary`],
+      [
+        6,
+        "installed size, the package's way (Release, cmake --install --strip)",
+        mb(stripped.bytes),
+        "≤ 4 MB",
+        verdict(stripped.bytes <= 4e6),
+        `${stripped.files} files; unstripped ${mb(plain.bytes)}`,
+      ],
+      ...(dev ? [[6, `installed size of build/ (${devType}, scripts/run.sh's build), cmake --install`, mb(dev.bytes), `${dev.files} files`]] : []),
+      [6, "page bundle", mb(bundle.bytes), `${bundle.files} files in ${path.relative(ctx.repo, bundleDir)}, embedded in the binary`],
     ],
   };
 }

@@ -1,5 +1,5 @@
 // Builds the floor's static page: the viewer's own page shell and stylesheet with the rendered
-// document already in place and no script at all.
+// document (the viewer's own DOM where it could be taken) already in place and no script at all.
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -7,11 +7,15 @@ import { renderHtml } from "./render_html.mjs";
 
 const CONTENT = /<article id="content" class="markdown-body"[^>]*><\/article>/;
 
-/** The page shell with absolute stylesheet addresses: the built bundle when there is one. */
-function shell(repo) {
-  const built = join(repo, "dist", "index.html");
-  if (existsSync(built)) {
-    const base = pathToFileURL(join(repo, "dist") + "/").href;
+/**
+ * The page shell with absolute stylesheet addresses: the built bundle when there is one (in the
+ * build folder, or in the checkout).
+ */
+function shell(repo, buildDir) {
+  const dist = [join(buildDir, "dist"), join(repo, "dist")].find((dir) => existsSync(join(dir, "index.html")));
+  if (dist) {
+    const built = join(dist, "index.html");
+    const base = pathToFileURL(dist + "/").href;
     return readFileSync(built, "utf8")
       .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
       .replace(/<link rel="modulepreload"[^>]*>/g, "")
@@ -26,10 +30,13 @@ function shell(repo) {
     .replace(/<link rel="stylesheet"[^>]*>/, `<link rel="stylesheet" href="${katexCss}" /><link rel="stylesheet" href="${pageCss}" />`);
 }
 
-/** Writes the floor page for the Markdown file `markdownPath` to `htmlPath`. */
-export function writeFloorPage(repo, markdownPath, htmlPath) {
-  const html = renderHtml(readFileSync(markdownPath, "utf8"), markdownPath);
-  let page = shell(repo);
+/**
+ * Writes the floor page for the Markdown file `markdownPath` to `htmlPath`: with `contentHtml`
+ * (the viewer's own rendering), else rendered here with the viewer's libraries and settings.
+ */
+export function writeFloorPage(repo, buildDir, markdownPath, htmlPath, contentHtml) {
+  const html = contentHtml ?? renderHtml(readFileSync(markdownPath, "utf8"), markdownPath);
+  let page = shell(repo, buildDir);
   if (!CONTENT.test(page)) throw new Error("floor page: the page shell has no content element");
   page = page
     .replace(CONTENT, () => `<article id="content" class="markdown-body">${html}</article>`)

@@ -1,0 +1,142 @@
+// Times an open inside the real viewer, from the page: the Ctrl+O key press, the first screen of
+// the document painted, the last change to the document painted, and every frame in between (the
+// longest gap between two frames is the longest time the page could not answer anything).
+// Driven through the end-to-end helpers (WebDriver), so the viewer runs with --automation.
+import { sleep } from "./launch.mjs";
+import { treePss } from "./pss.mjs";
+
+/** Runs in the page before the open: installs the observers on window.__benchOpen. */
+function installProbe() {
+  const probe = {
+    pressed: null,
+    firstAdded: null,
+    lastAdded: null,
+    filled: null,
+    frames: [],
+    failure: null,
+  };
+  window.__benchOpen = probe;
+  const inContent = (node) => {
+    const element = node.nodeType === 1 ? node : node.parentElement;
+    return Boolean(element?.closest("#content") || element?.querySelector?.("#content"));
+  };
+  addEventListener(
+    "keydown",
+    (event) => {
+      if (probe.pressed === null && event.ctrlKey && event.key.toLowerCase() === "o") probe.pressed = performance.now();
+    },
+    true,
+  );
+  new MutationObserver((records) => {
+    for (const record of records) {
+      if (record.addedNodes.length === 0) continue;
+      if (!inContent(record.target) && ![...record.addedNodes].some(inContent)) continue;
+      const now = performance.now();
+      probe.firstAdded ??= now;
+      probe.lastAdded = now;
+      return;
+    }
+  }).observe(document.body, { childList: true, subtree: true });
+  const empty = document.getElementById("empty");
+  const frame = (now) => {
+    probe.frames.push(now);
+    // The first screen is there once the document reaches the bottom of the view (or is whole).
+    if (probe.firstAdded !== null && probe.filled === null) {
+      const content = document.getElementById("content");
+      if (content && content.getBoundingClientRect().bottom >= innerHeight) probe.filled = now;
+    }
+    if (!empty.hidden && /^Could not open/.test(empty.textContent ?? "")) probe.failure = empty.textContent;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
+/** Runs in the page: how far the open has come. */
+function progress() {
+  const probe = window.__benchOpen;
+  return { lastAdded: probe.lastAdded, failure: probe.failure, pressed: probe.pressed };
+}
+
+/** Runs in the page once the document is complete: the figures, in ms from the key press. */
+function summary() {
+  const { pressed, firstAdded, lastAdded, filled, frames, failure } = window.__benchOpen;
+  const after = (t) => frames.find((frame) => frame > t) ?? NaN; // the frame that painted it
+  const complete = after(lastAdded);
+  let longest = 0;
+  let count = 0;
+  for (let i = 1; i < frames.length; i++) {
+    if (frames[i] <= pressed || frames[i - 1] >= complete) continue;
+    longest = Math.max(longest, frames[i] - frames[i - 1]);
+    count += 1;
+  }
+  return {
+    failure,
+    firstScreenMs: after(filled ?? lastAdded) - pressed,
+    completeMs: complete - pressed,
+    longestStallMs: longest,
+    framesWhileRendering: count,
+  };
+}
+
+/** Runs in the page: scrolls the document down by `step` px a frame for `ms`; answers frames/s. */
+function scrollRate(step, ms, done) {
+  const scroller = document.getElementById("scroll") ?? document.scrollingElement;
+  scroller.scrollTop = 0;
+  const frames = [];
+  const tick = (now) => {
+    frames.push(now);
+    if (now - frames[0] >= ms) {
+      let longest = 0;
+      for (let i = 1; i < frames.length; i++) longest = Math.max(longest, frames[i] - frames[i - 1]);
+      done({ fps: ((frames.length - 1) * 1000) / (now - frames[0]), longestFrameMs: longest, scrolledTo: scroller.scrollTop });
+      return;
+    }
+    scroller.scrollTop += step;
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+/**
+ * Starts the viewer with no document, opens `file` with Ctrl+O (the file dialog answered by the
+ * test hook) and waits until nothing has been added to the document for `quietMs`. Resolves to
+ * {firstScreenMs, completeMs, longestStallMs, pssMb, failure, scroll?}; with `scroll`, also the
+ * frames per second of scrolling the document afterwards.
+ */
+export async function timedOpen(repo, binary, file, { quietMs = 3000, limitMs = 600_000, scroll = false } = {}) {
+  process.env.ORVELLE_BINARY = binary; // read by the end-to-end helpers on import
+  const { start } = await import(`${repo}/tests/e2e/lib/app.mjs`);
+  const app = await start({ dialogAnswers: [file] });
+  try {
+    await app.browser.setTimeout({ script: limitMs });
+    await app.execute(installProbe);
+    await app.key("ctrl+o");
+    const deadline = Date.now() + limitMs;
+    let last = null;
+    let lastChange = Date.now();
+    for (;;) {
+      await sleep(500);
+      let state;
+      try {
+        state = await app.execute(progress);
+      } catch {
+        continue; // the page is busy beyond WebDriver's patience: still rendering
+      }
+      if (state.failure) break;
+      if (state.lastAdded !== last) {
+        last = state.lastAdded;
+        lastChange = Date.now();
+      } else if (last !== null && Date.now() - lastChange >= quietMs) {
+        break;
+      }
+      if (Date.now() > deadline) throw new Error(`${file}: not complete within ${limitMs} ms`);
+    }
+    const result = await app.execute(summary);
+    result.pssMb = treePss(app.pid).mb;
+    if (scroll && !result.failure) result.scroll = await app.executeAsync(scrollRate, 40, 4000);
+    return result;
+  } finally {
+    await app.stop();
+    await sleep(300);
+  }
+}
