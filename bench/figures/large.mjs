@@ -52,6 +52,7 @@ async function bigDocumentRows(ctx) {
 async function growthRows(ctx, baselineMb) {
   const { repo, files, out, orvelleBinary } = ctx;
   const sizes = (process.env.GROWTH_MB ?? "0.1,1,10,100").split(",").map(Number);
+  const limitS = Number(process.env.GROWTH_LIMIT_S ?? 900); // per document
   const big = readFileSync(files.big, "utf8");
   const points = [];
   const rows = [];
@@ -59,7 +60,12 @@ async function growthRows(ctx, baselineMb) {
     const file = documentOf(out, `growth-${mb}MB.md`, () => scaledDocument(big, mb * 1e6));
     const bytes = readFileSync(file).length;
     const before = load();
-    const open = await timedOpen(repo, orvelleBinary, file, { limitMs: 1_800_000 });
+    let open;
+    try {
+      open = await timedOpen(repo, orvelleBinary, file, { limitMs: limitS * 1000 });
+    } catch (error) {
+      open = { failure: `not complete: ${String(error?.message ?? error).split("\n")[0].slice(0, 120)}` };
+    }
     points.push({ bytes, open });
     rows.push([
       8,
@@ -79,9 +85,11 @@ async function growthRows(ctx, baselineMb) {
   const topTime = growthExponent(top.map((p) => [p.bytes, p.open.completeMs]));
   const why = refused.length ? `; refused: ${refused.map((p) => `${fmt(p.bytes / 1e6)} MB`).join(", ")}` : "";
   const range = opened.length ? `${fmt(opened[0].bytes / 1e6)}–${fmt(opened[opened.length - 1].bytes / 1e6)} MB` : "none opened";
-  const whole = refused.length === 0;
-  rows.push([8, `growth exponent of the complete time, ${range}`, fmt(time), "≤ 1.1", verdict(whole ? time <= 1.1 : false), `the two largest alone ${fmt(topTime)}${why}`]);
-  rows.push([8, `growth exponent of the memory above an empty viewer (${fmt(baselineMb, " MB")})`, fmt(memory), "≤ 1.1", verdict(whole ? memory <= 1.1 : false), why.slice(2)]);
+  // The goal holds for 0.1–100 MB: a refusal fails it; a shorter range leaves it open.
+  const reaches = opened.length > 0 && opened[opened.length - 1].bytes >= 90e6;
+  const judge = (exponent) => (refused.length ? verdict(false) : reaches ? verdict(exponent <= 1.1) : "n/a (not run to 100 MB)");
+  rows.push([8, `growth exponent of the complete time, ${range}`, fmt(time), "≤ 1.1", judge(time), `the two largest alone ${fmt(topTime)}${why}`]);
+  rows.push([8, `growth exponent of the memory above an empty viewer (${fmt(baselineMb, " MB")})`, fmt(memory), "≤ 1.1", judge(memory), why.slice(2)]);
   return { data: { points, baselineMb }, rows };
 }
 

@@ -54,14 +54,16 @@ function installProbe() {
 /** Runs in the page: how far the open has come. */
 function progress() {
   const probe = window.__benchOpen;
-  return { lastAdded: probe.lastAdded, failure: probe.failure, pressed: probe.pressed };
+  return { lastAdded: probe.lastAdded, failure: probe.failure, pressed: probe.pressed, frames: probe.frames.length };
 }
 
 /** Runs in the page once the document is complete: the figures, in ms from the key press. */
 function summary() {
   const { pressed, firstAdded, lastAdded, filled, frames, failure } = window.__benchOpen;
-  const after = (t) => frames.find((frame) => frame > t) ?? NaN; // the frame that painted it
-  const complete = after(lastAdded);
+  // A change made before a frame's callbacks is laid out and painted in that frame, so it is on
+  // screen when the frame after it starts.
+  const after = (t) => frames.find((frame) => frame > t) ?? NaN;
+  const complete = after(after(lastAdded));
   let longest = 0;
   let count = 0;
   for (let i = 1; i < frames.length; i++) {
@@ -71,7 +73,8 @@ function summary() {
   }
   return {
     failure,
-    firstScreenMs: after(filled ?? lastAdded) - pressed,
+    // `filled` is the time of the frame that found the first screen laid out.
+    firstScreenMs: (filled === null ? complete : after(filled)) - pressed,
     completeMs: complete - pressed,
     longestStallMs: longest,
     framesWhileRendering: count,
@@ -110,6 +113,8 @@ export async function timedOpen(repo, binary, file, { quietMs = 3000, limitMs = 
   try {
     await app.browser.setTimeout({ script: limitMs });
     await app.execute(installProbe);
+    // The window is shown and drawing (no frames come before it is): only then is the key pressed.
+    await app.waitFor(async () => (await app.execute(progress)).frames >= 30, { timeout: 30_000, message: "frames before the open" });
     await app.key("ctrl+o");
     const deadline = Date.now() + limitMs;
     let last = null;
@@ -132,6 +137,12 @@ export async function timedOpen(repo, binary, file, { quietMs = 3000, limitMs = 
       if (Date.now() > deadline) throw new Error(`${file}: not complete within ${limitMs} ms`);
     }
     const result = await app.execute(summary);
+    if (process.env.PROBE_DEBUG) {
+      console.error(JSON.stringify(await app.execute(() => {
+        const p = window.__benchOpen;
+        return { ...p, frames: [p.frames.length, ...p.frames.slice(0, 3), "…", ...p.frames.filter((f) => f > p.pressed - 50).slice(0, 8)] };
+      })));
+    }
     result.pssMb = treePss(app.pid).mb;
     if (scroll && !result.failure) result.scroll = await app.executeAsync(scrollRate, 40, 4000);
     return result;
