@@ -99,7 +99,7 @@ export function differs(a, b) {
     }
   }
   let run = null;
-  const significant = (r) => r && r.last - r.first + 1 > STRIP_PX && r.bottom - r.top + 1 > STRIP_PX;
+  const significant = (r) => r !== null && r.last - r.first + 1 > STRIP_PX && r.bottom - r.top + 1 > STRIP_PX;
   for (let x = 0; x < width; x++) {
     if (top[x] < 0) continue;
     if (run && x - run.last <= COLUMN_GAP_PX) {
