@@ -1,13 +1,12 @@
-// Figure 5: memory of each whole process tree (PSS) with the 20 KB and with the 1 MB document
-// shown: the viewer beside the tuned floor showing the same final HTML and the peers with their
+// Figure 5: memory of each whole process tree (PSS), once settled, with the 20 KB and with the
+// 1 MB document shown: the viewer beside the tuned floor showing the same final HTML and the peers with their
 // previews on (each peer's screen saved as the proof that its preview shows the document).
 import path from "node:path";
 import { sleep } from "../lib/launch.mjs";
-import { treePss } from "../lib/pss.mjs";
+import { settledTreePss } from "../lib/pss.mjs";
 import { fmt, load, loadRange, median, pairedRatio, spread, verdict } from "../lib/stats.mjs";
 import { contenders, PEERS } from "./startup.mjs";
 
-const SETTLE_MS = 3000;
 const DOCUMENTS = { readme: "20 KB", big: "1 MB" };
 
 async function reading(name, start, screenshot) {
@@ -16,8 +15,7 @@ async function reading(name, start, screenshot) {
     // The floor and the viewer say when the document is shown; the peers are watched.
     if (name === "viewer" || name.endsWith("floor")) await running.reported();
     else await running.painted(screenshot);
-    await sleep(SETTLE_MS); // let start-up garbage be collected and helpers settle
-    return treePss(running.pid);
+    return await settledTreePss(running.pid);
   } finally {
     await running.stop();
     await sleep(300);

@@ -3,7 +3,7 @@
 // longest gap between two frames is the longest time the page could not answer anything).
 // Driven through the end-to-end helpers (WebDriver), so the viewer runs with --automation.
 import { sleep } from "./launch.mjs";
-import { treePss } from "./pss.mjs";
+import { settledTreePss } from "./pss.mjs";
 
 /** Runs in the page before the open: installs the observers on window.__benchOpen. */
 function installProbe() {
@@ -143,7 +143,7 @@ export async function timedOpen(repo, binary, file, { quietMs = 3000, limitMs = 
         return { ...p, frames: [p.frames.length, ...p.frames.slice(0, 3), "…", ...p.frames.filter((f) => f > p.pressed - 50).slice(0, 8)] };
       })));
     }
-    result.pssMb = treePss(app.pid).mb;
+    result.pssMb = (await settledTreePss(app.pid, { minMs: 2000 })).mb; // 3 s quiet already passed
     if (scroll && !result.failure) result.scroll = await app.executeAsync(scrollRate, 40, 4000);
     return result;
   } finally {
