@@ -4,6 +4,7 @@
 //                                             answer kinds, the command table, event payloads)
 //   node contract/generate.mjs --ts <file>    the page's module (one typed function per command,
 //                                             one typed subscription per event)
+//   node contract/generate.mjs --check-ts <file>  fails unless the page's module is up to date
 // "-" writes to standard output. The host's header is made at build time; the page's module is
 // kept in the source tree so that tsc and Vitest work from a fresh clone, and a page test fails
 // when it is out of date.
@@ -323,8 +324,14 @@ export function renderTypeScript({ types, commands, events }) {
 function main(argv) {
   const declaration = loadDeclaration();
   const outputs = { "--cpp": renderCpp, "--ts": renderTypeScript };
-  if (argv.length === 0 || argv.length % 2 !== 0) throw new Error("usage: generate.mjs (--cpp|--ts) <file|-> …");
+  if (argv.length === 0 || argv.length % 2 !== 0) throw new Error("usage: generate.mjs (--cpp|--ts|--check-ts) <file|-> …");
   for (let i = 0; i < argv.length; i += 2) {
+    if (argv[i] === "--check-ts") {
+      if (readFileSync(argv[i + 1], "utf8") !== renderTypeScript(declaration)) {
+        throw new Error(`${argv[i + 1]} is out of date with contract/bridge.json: run \`npm run contract\``);
+      }
+      continue;
+    }
     const render = outputs[argv[i]];
     if (!render) throw new Error(`unknown option ${argv[i]}`);
     const text = render(declaration);

@@ -136,7 +136,7 @@ void reload_page(Dispatcher& dispatcher, ReloadPageArgs, Answer<answers::Null> a
 
 void trace_mark(Dispatcher&, TraceMarkArgs args, Answer<answers::Null> answer) {
   trace::mark(args.name);
-  for (const args::Stage& stage : args.stages) trace::stage(stage.name, stage.ms);
+  for (const auto& stage : args.stages) trace::stage(stage.name, stage.ms);
   answer();
 }
 
