@@ -62,15 +62,21 @@ function fail(message) {
   throw new Error(`contract/bridge.json: ${message}`);
 }
 
+// A declared record type, alone ("ExportJob"), nullable ("ExportJob?") or listed
+// ("ExportItem[]"): as an answer, a value, or a member of another record.
+function recordKind(table, name, suffix) {
+  if (table === ANSWER_KINDS) {
+    return suffix === "?" ? { cpp: `answers::RecordOrNull<contract::${name}>`, ts: `${name} | null` } : null;
+  }
+  if (suffix === "?") return null;
+  return suffix === "[]" ? { cpp: `std::vector<${name}>`, ts: `${name}[]` } : { cpp: name, ts: name };
+}
+
 function kindOf(table, kind, where, types = {}) {
   if (table[kind]) return table[kind];
-  // A declared record type, alone ("ExportJob"), nullable ("ExportJob?") or listed ("ExportItem[]").
   const record = /^([A-Z]\w*)(\?|\[\])?$/.exec(kind);
-  if (record && types[record[1]]) {
-    const suffix = record[2] === "?" ? " | null" : record[2] === "[]" ? "[]" : "";
-    return { cpp: record[2] === "?" ? "answers::JsonOrNull" : null, ts: record[1] + suffix };
-  }
-  return fail(`${where}: unknown kind "${kind}"`);
+  const found = record && types[record[1]] ? recordKind(table, record[1], record[2]) : null;
+  return found ?? fail(`${where}: unknown kind "${kind}"`);
 }
 
 /** Reads and checks the declaration: names unique and well formed, every kind known. */
@@ -90,8 +96,7 @@ export function loadDeclaration(path = DECLARATION_PATH) {
     } else {
       for (const arg of command.args ?? []) kindOf(ARG_KINDS, arg.kind, where);
     }
-    const answer = kindOf(ANSWER_KINDS, command.answer, where, types);
-    if (!answer.cpp) fail(`${where}: unsupported answer "${command.answer}"`);
+    kindOf(ANSWER_KINDS, command.answer, where, types);
   }
   const eventNames = new Set();
   for (const event of events) {
@@ -151,6 +156,31 @@ function cppArgs(command) {
   return lines;
 }
 
+/** The records an answer carries, each after the records among its members. */
+function answerRecords(commands, types) {
+  const ordered = [];
+  const visit = (kind) => {
+    const name = /^([A-Z]\w*)/.exec(kind)?.[1];
+    if (!name || !types[name] || ordered.includes(name)) return;
+    for (const member of types[name]) visit(member.kind);
+    ordered.push(name);
+  };
+  for (const command of commands) visit(command.answer);
+  return ordered;
+}
+
+// A record the host builds for an answer; a JSON object with its members. (Records that only
+// arguments carry are read by the host's readers into its own types.)
+function cppRecord(name, types) {
+  const members = types[name];
+  const lines = [`struct ${name} {`];
+  for (const member of members) lines.push(`  ${kindOf(VALUE_KINDS, member.kind, name, types).cpp} ${member.name};`);
+  lines.push("", "  nlohmann::json json() const {", "    nlohmann::json object = nlohmann::json::object();");
+  for (const member of members) lines.push(`    object[${quoted(member.name)}] = json_value<nlohmann::json>(${member.name});`);
+  lines.push("    return object;", "  }", "};", "");
+  return lines;
+}
+
 function cppEvent(event) {
   const struct = pascal(event.name);
   const lines = [`// ${event.doc ?? ""}`.trimEnd(), `struct ${struct} {`];
@@ -159,10 +189,12 @@ function cppEvent(event) {
   for (const member of members) lines.push(`  ${VALUE_KINDS[member.kind].cpp} ${member.name};`);
   lines.push("", "  nlohmann::ordered_json payload() const {");
   if (event.payload) {
-    lines.push(`    return json_value(${event.payload.name});`);
+    lines.push(`    return json_value<nlohmann::ordered_json>(${event.payload.name});`);
   } else {
     lines.push("    nlohmann::ordered_json payload = nlohmann::ordered_json::object();");
-    for (const member of members) lines.push(`    payload[${quoted(member.name)}] = json_value(${member.name});`);
+    for (const member of members) {
+      lines.push(`    payload[${quoted(member.name)}] = json_value<nlohmann::ordered_json>(${member.name});`);
+    }
     lines.push("    return payload;");
   }
   lines.push("  }", "};", "");
@@ -204,17 +236,12 @@ export function renderCpp({ types, commands, events }) {
     "// ---- command arguments, parsed before a handler runs ----",
     "",
     ...commands.flatMap(cppArgs),
+    "// ---- records that answers carry ----",
+    "",
+    ...answerRecords(commands, types).flatMap((name) => cppRecord(name, types)),
     "// ---- events the host sends to the page; payload members in declared order ----",
     "",
     "namespace event {",
-    "",
-    "inline nlohmann::ordered_json json_value(const std::optional<std::string>& value) {",
-    "  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);",
-    "}",
-    "template <typename T>",
-    "nlohmann::ordered_json json_value(const T& value) {",
-    "  return nlohmann::ordered_json(value);",
-    "}",
     "",
     ...events.flatMap(cppEvent),
     `inline constexpr std::array<std::string_view, ${events.length}> names{`,

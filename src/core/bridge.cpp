@@ -63,9 +63,9 @@ void export_pdf(Dispatcher& dispatcher, ExportPdfArgs args, Answer<answers::Null
 
 // ---- command-line export: the page's job and its report on each item ----
 
-void export_job(Dispatcher& dispatcher, ExportJobArgs, Answer<answers::JsonOrNull> answer) {
+void export_job(Dispatcher& dispatcher, ExportJobArgs, Answer<answers::RecordOrNull<ExportJob>> answer) {
   batch::Run* run = dispatcher.batch();
-  answer(run ? run->job() : nlohmann::json(nullptr));
+  answer(run ? std::optional(run->job()) : std::nullopt);
 }
 
 void export_report(Dispatcher& dispatcher, ExportReportArgs args, Answer<answers::Null> answer) {

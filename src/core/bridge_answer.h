@@ -20,6 +20,23 @@ class Dispatcher;
 
 namespace orvelle::contract {
 
+// The JSON value of a declared member: null for an empty optional, an object for a record, an
+// array for a list.
+template <typename Json, typename T>
+Json json_value(const T& value) {
+  if constexpr (requires { value.json(); }) {
+    return value.json();
+  } else if constexpr (requires { value.has_value(); }) {
+    return value ? json_value<Json>(*value) : Json(nullptr);
+  } else if constexpr (requires { value.front().json(); }) {
+    Json list = Json::array();
+    for (const auto& entry : value) list.push_back(entry.json());
+    return list;
+  } else {
+    return Json(value);
+  }
+}
+
 namespace answers {
 struct Text {
   using Value = std::string;
@@ -39,10 +56,13 @@ struct Bytes {
   using Value = std::string;
   static bridge::Response encode(Value bytes) { return bridge::Response::bytes(std::move(bytes)); }
 };
-// A JSON object of a declared shape, or null.
-struct JsonOrNull {
-  using Value = nlohmann::json;
-  static bridge::Response encode(Value value) { return bridge::Response::json(value); }
+// A declared record, or null.
+template <typename Record>
+struct RecordOrNull {
+  using Value = std::optional<Record>;
+  static bridge::Response encode(const Value& record) {
+    return bridge::Response::json(json_value<nlohmann::json>(record));
+  }
 };
 }  // namespace answers
 
