@@ -112,15 +112,10 @@ describe("typed commands send the request the host parses", () => {
 
 describe("typed events", () => {
   it("each declared event reaches its subscription under its declared name", async () => {
-    const subscriptions: Record<string, (handler: (payload: unknown) => void) => Promise<() => void>> = {
-      "open-file": contract.onOpenFile as never,
-      "pdf-done": contract.onPdfDone as never,
-      "drag-drop": contract.onDragDrop as never,
-      "file-changed": contract.onFileChanged as never,
-      "history-step": contract.onHistoryStep as never,
-    };
-    expect(Object.keys(subscriptions).sort()).toEqual(declaration.events.map(({ name }) => name).sort());
-    for (const [name, subscribe] of Object.entries(subscriptions)) {
+    type Subscribe = (handler: (payload: unknown) => void) => Promise<() => void>;
+    const exports = contract as unknown as Record<string, Subscribe>;
+    for (const { name } of declaration.events) {
+      const subscribe = exports["on" + name.replace(/(^|-)(\w)/g, (_, _dash, letter: string) => letter.toUpperCase())];
       const heard: unknown[] = [];
       const unsubscribe = await subscribe((payload) => heard.push(payload));
       window.__orvelleDispatch!(name, { sent: name });
