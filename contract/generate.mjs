@@ -14,7 +14,6 @@ import { fileURLToPath } from "node:url";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const DECLARATION_PATH = join(here, "bridge.json");
-export const PAGE_MODULE_PATH = join(here, "..", "ui", "src", "bridge-contract.ts");
 
 // Kinds of value on both sides: the C++ type and the TypeScript type.
 const PLAIN_KINDS = {
