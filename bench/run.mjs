@@ -111,6 +111,9 @@ for (const [number, figure] of figures) {
   }
   const minutes = ((Date.now() - startedAt) / 60_000).toFixed(1);
   rows.push([number, "(machine while measured)", `load ${loadBefore.toFixed(1)} → ${os.loadavg()[0].toFixed(1)}`, `${minutes} min`]);
+  // Each figure's rows as soon as it is done: a long run can be read (or cut short) as it goes.
+  printTable(rows.filter((row) => row[0] === number || (number === 3 && row[0] === 4)), process.stderr);
+  writeFileSync(path.join(out, "results.partial.json"), JSON.stringify({ date: new Date().toISOString(), runs, rows, data }, null, 2));
 }
 
 const machine = `${os.cpus().length} cores (${os.cpus()[0]?.model ?? "?"}), load ${os.loadavg().map((l) => l.toFixed(1)).join(" ")}`;
