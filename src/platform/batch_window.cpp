@@ -118,12 +118,12 @@ int run_batch_export(const cli::ExportRequest& request) {
     app.watchdog = g_timeout_add_seconds(
         stall_seconds,
         [](gpointer data) -> gboolean {
-          auto& app = *static_cast<BatchApp*>(data);
-          if (app.run->reported() == app.last_seen) {
-            finish(app, "the export did not finish in time");
+          auto& batch = *static_cast<BatchApp*>(data);
+          if (batch.run->reported() == batch.last_seen) {
+            finish(batch, "the export did not finish in time");
             return G_SOURCE_REMOVE;
           }
-          app.last_seen = app.run->reported();
+          batch.last_seen = batch.run->reported();
           return G_SOURCE_CONTINUE;
         },
         &app);

@@ -22,7 +22,9 @@ void respond(WebKitURISchemeRequest* request, int status, std::string_view conte
              GBytes* body, const HeaderList& extra_headers) {
   const std::string type(content_type);
   auto stream = adopt(g_memory_input_stream_new_from_bytes(body));
-  auto response = adopt(webkit_uri_scheme_response_new(stream.get(), g_bytes_get_size(body)));
+  // An answer held in memory is far below the signed 64-bit length the response takes.
+  const auto length = static_cast<gint64>(g_bytes_get_size(body));
+  auto response = adopt(webkit_uri_scheme_response_new(stream.get(), length));
   webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
   webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace orvelle {
 namespace {
 
@@ -40,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"automation_then_file", {"orvelle", "--automation", "/a.md"}, true, "/a.md"},
         Case{"file_then_automation", {"orvelle", "/a.md", "--automation"}, true, "/a.md"},
         Case{"not_utf8_converted", {"orvelle", "/caf\xE9.md"}, false, "/caf\xEF\xBF\xBD.md"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    orvelle::testing::CaseName());
 
 TEST(StartupArgs, ListsEveryArgumentWithoutTheAutomationFlag) {
   const StartupArgs args =
