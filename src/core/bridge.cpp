@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "config.h"
 #include "file_commands.h"
 #include "percent.h"

@@ -1,5 +1,7 @@
 #include "events.h"
 
+#include <nlohmann/json.hpp>
+
 #include "file_url.h"
 
 namespace orvelle::events {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
+
 namespace orvelle::pdf {
 
 nlohmann::ordered_json done_payload(const std::string& path,

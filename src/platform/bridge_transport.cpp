@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "config.h"
 #include "gobject_ptr.h"
 #include "scheme_response.h"

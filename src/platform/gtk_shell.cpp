@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge_types.h"
 #include "dialogs.h"
 #include "events.h"

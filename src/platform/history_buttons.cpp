@@ -1,5 +1,7 @@
 #include "history_buttons.h"
 
+#include <nlohmann/json.hpp>
+
 #include "events.h"
 
 namespace orvelle::platform {

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "gobject_ptr.h"
 #include "pdf_export.h"
 #include "replacement_file.h"
