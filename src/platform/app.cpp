@@ -118,7 +118,7 @@ void on_open(GApplication*, GFile** files, int count, const char*, gpointer data
 void forward_to_primary(GApplication* application, const StartupArgs& args) {
   std::vector<GObjectPtr<GFile>> owned;
   std::vector<GFile*> files;
-  for (const std::string& argument : forwarded_arguments(args)) {
+  for (const std::string& argument : args.forwarded) {
     owned.push_back(adopt(g_file_new_for_commandline_arg(argument.c_str())));
     files.push_back(owned.back().get());
   }

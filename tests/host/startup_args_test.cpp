@@ -44,12 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"not_utf8_converted", {"orvelle", "/caf\xE9.md"}, false, "/caf\xEF\xBF\xBD.md"}),
     orvelle::testing::CaseName());
 
-TEST(StartupArgs, ListsEveryArgumentWithoutTheAutomationFlag) {
-  const StartupArgs args =
-      parse_startup_args({"orvelle", "a.md", "--automation", "-x", "b.md"}, "/w");
-  EXPECT_EQ(args.arguments, (std::vector<std::string>{"a.md", "-x", "b.md"}));
-}
-
 // A second launch opens what a first launch with the same arguments would: nothing after a
 // leading option or an empty first argument, however many files follow.
 TEST(StartupArgs, ASecondLaunchForwardsByTheFirstLaunchsRule) {
@@ -62,9 +56,11 @@ TEST(StartupArgs, ASecondLaunchForwardsByTheFirstLaunchsRule) {
       {{"orvelle", "https://x.org/p.md", "b.md"}, {"https://x.org/p.md", "b.md"}},
       {{"orvelle", "", "b.md"}, {}},
       {{"orvelle", "file://server/a.md", "b.md"}, {"b.md"}},
+      {{"orvelle", "a.md", "--automation", "-x"}, {"a.md", "-x"}},
+      {{"orvelle", "--automation", "-", "a.md"}, {}},
   };
   for (const auto& [argv, forwarded] : table) {
-    EXPECT_EQ(forwarded_arguments(parse_startup_args(argv, "/w")), forwarded) << argv.back();
+    EXPECT_EQ(parse_startup_args(argv, "/w").forwarded, forwarded) << argv.back();
   }
 }
 
