@@ -73,6 +73,9 @@ void answer(Reply& reply, const Result<T>& result, ToJson to_json) {
   reply(result.ok() ? to_json(result.value()) : Response::error(result.error()));
 }
 
+// What a command that succeeds without a value answers.
+Response answer_null(Done) { return Response::json(nullptr); }
+
 // Runs `body` with the request's text argument `name`, or answers the bridge's error.
 template <typename Body>
 void with_text_arg(const Request& request, Reply& reply, const char* name, Body body) {
@@ -115,9 +118,7 @@ void write_file(Dispatcher&, const Request& request, Reply reply) {
       header ? percent::decode_header_path(*header) : std::nullopt;
   if (!path) return reply(Response::error(invalid_path));
   if (request.kind != BodyKind::raw) return reply(Response::error(expected_raw));
-  answer(reply, files::write_file(*path, request.body), [](Done) {
-    return Response::json(nullptr);
-  });
+  answer(reply, files::write_file(*path, request.body), answer_null);
 }
 
 void initial_file(Dispatcher& dispatcher, const Request& request, Reply reply) {
@@ -130,8 +131,7 @@ void initial_file(Dispatcher& dispatcher, const Request& request, Reply reply) {
 // Answers at once: the print job runs on the UI thread and reports through "pdf-done".
 void export_pdf(Dispatcher& dispatcher, const Request& request, Reply reply) {
   with_text_arg(request, reply, "path", [&](const std::string& path) {
-    const std::optional<std::string> failure = dispatcher.shell().start_pdf_export(path);
-    reply(failure ? Response::error(*failure) : Response::json(nullptr));
+    answer(reply, dispatcher.shell().start_pdf_export(path), answer_null);
   });
 }
 
@@ -249,8 +249,7 @@ void open_url(Dispatcher& dispatcher, const Request& request, Reply reply) {
     if (!url_policy::may_open(url, dispatcher.website_base())) {
       return reply(Response::error(url_policy::refusal_text(dispatcher.website_base())));
     }
-    const std::optional<std::string> failure = dispatcher.shell().launch_url(url);
-    reply(failure ? Response::error(*failure) : Response::json(nullptr));
+    answer(reply, dispatcher.shell().launch_url(url), answer_null);
   });
 }
 

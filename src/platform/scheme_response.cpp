@@ -11,11 +11,11 @@ std::string_view request_path(WebKitURISchemeRequest* request) {
   return path ? path : "";
 }
 
-GBytes* bytes_from_string(std::string text) {
+GBytesPtr bytes_from_string(std::string text) {
   auto* owner = new std::string(std::move(text));
-  return g_bytes_new_with_free_func(owner->data(), owner->size(),
-                                    [](gpointer data) { delete static_cast<std::string*>(data); },
-                                    owner);
+  return GBytesPtr(g_bytes_new_with_free_func(
+      owner->data(), owner->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
+      owner));
 }
 
 void respond(WebKitURISchemeRequest* request, int status, std::string_view content_type,
