@@ -3,6 +3,7 @@ import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { pageBundleDir } from "../lib/floor_page.mjs";
 import { fmt, verdict } from "../lib/stats.mjs";
 
 function treeBytes(dir) {
@@ -36,9 +37,7 @@ export async function sizeFigure(ctx) {
   const mb = (bytes) => fmt(bytes / 1e6, " MB");
   const plain = installedSize(ctx.buildDir, false);
   const stripped = installedSize(ctx.buildDir, true);
-  // The page bundle: in the build folder where the build puts it there, else in the checkout.
-  const bundleDir = [path.join(ctx.buildDir, "dist"), path.join(ctx.repo, "dist")].find((dir) => existsSync(dir));
-  const bundle = treeBytes(bundleDir);
+  const bundle = treeBytes(pageBundleDir(ctx.buildDir));
   // The development build scripts/run.sh makes, when there is one: its type decides its size.
   const devBuild = path.join(ctx.repo, "build");
   const devCache = path.join(devBuild, "CMakeCache.txt");
@@ -56,7 +55,7 @@ export async function sizeFigure(ctx) {
         `${stripped.files} files; unstripped ${mb(plain.bytes)}`,
       ],
       ...(dev ? [[6, `installed size of build/ (${devType}, scripts/run.sh's build), cmake --install`, mb(dev.bytes), `${dev.files} files`]] : []),
-      [6, "page bundle", mb(bundle.bytes), `${bundle.files} files in ${path.relative(ctx.repo, bundleDir)}, embedded in the binary`],
+      [6, "page bundle (page/dist/)", mb(bundle.bytes), `${bundle.files} files, embedded in the binary`],
     ],
   };
 }

@@ -7,15 +7,16 @@ import { renderHtml } from "./render_html.mjs";
 
 const CONTENT = /<article id="content" class="markdown-body"[^>]*><\/article>/;
 
-/**
- * The page shell with absolute stylesheet addresses: the built bundle when there is one (in the
- * build folder, or in the checkout).
- */
-function shell(repo, buildDir) {
-  const dist = [join(buildDir, "dist"), join(repo, "dist")].find((dir) => existsSync(join(dir, "index.html")));
-  if (dist) {
-    const built = join(dist, "index.html");
-    const base = pathToFileURL(dist + "/").href;
+/** The page bundle a build directory embeds in its binary. */
+export function pageBundleDir(buildDir) {
+  return join(buildDir, "page", "dist");
+}
+
+/** The page shell with absolute stylesheet addresses: the built bundle when there is one. */
+function shell(repo, bundleDir) {
+  const built = join(bundleDir, "index.html");
+  if (existsSync(built)) {
+    const base = pathToFileURL(bundleDir + "/").href;
     return readFileSync(built, "utf8")
       .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
       .replace(/<link rel="modulepreload"[^>]*>/g, "")
@@ -36,7 +37,7 @@ function shell(repo, buildDir) {
  */
 export function writeFloorPage(repo, buildDir, markdownPath, htmlPath, contentHtml) {
   const html = contentHtml ?? renderHtml(readFileSync(markdownPath, "utf8"), markdownPath);
-  let page = shell(repo, buildDir);
+  let page = shell(repo, pageBundleDir(buildDir));
   if (!CONTENT.test(page)) throw new Error("floor page: the page shell has no content element");
   page = page
     .replace(CONTENT, () => `<article id="content" class="markdown-body">${html}</article>`)
