@@ -18,7 +18,6 @@ const sections = Number(values.sections);
 /** The page-side probe: gaps between timer ticks, and a log of what the page did and when. */
 function installProbe() {
   const probe = { last: performance.now(), gaps: [], log: [], saving: false };
-  window.__docxTrace = probe.log;
   const note = (what, started, extra = {}) => window.__probe.log.push({ what, at: started, took: performance.now() - started, ...extra });
   probe.timer = setInterval(() => {
     const now = performance.now();
