@@ -48,6 +48,12 @@ class Shell {
   virtual void add_recent(const std::string& path) = 0;
   // Sends an event to the page, members in the order given; a failure to deliver is ignored.
   virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
+
+  // Sends one of the declared events (contract::event::*) under its declared name.
+  template <typename Event>
+  void send(const Event& event) {
+    emit(Event::name, event.payload());
+  }
 };
 
 }  // namespace orvelle

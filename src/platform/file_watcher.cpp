@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "events.h"
+#include "bridge_contract.h"
 
 namespace orvelle::platform {
 
@@ -88,7 +88,7 @@ void FileWatcher::on_change() {
 void FileWatcher::report() {
   burst_.reported();
   const bool exists = g_file_test(document_.c_str(), G_FILE_TEST_IS_REGULAR);
-  shell_.emit(events::file_changed, events::file_changed_payload(document_, exists));
+  shell_.send(contract::event::FileChanged{document_, exists});
 }
 
 void FileWatcher::on_folder_changed(GFileMonitor*, GFile* file, GFile* other,

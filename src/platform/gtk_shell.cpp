@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "bridge_contract.h"
 #include "bridge_types.h"
 #include "dialogs.h"
-#include "events.h"
 #include "gobject_ptr.h"
 #include "web_view.h"
 #include "window.h"
@@ -77,7 +77,7 @@ void GtkShell::reload_page() {
 
 void GtkShell::drop_files(const std::vector<std::string>& paths) {
   if (page_.keep_unheard_drop(paths)) return;
-  emit(events::drag_drop, events::drop_payload(paths));
+  send(contract::event::DragDrop{"drop", paths});
 }
 
 void GtkShell::watch_files(const std::string& document, const std::vector<std::string>& images) {

@@ -1,6 +1,6 @@
 #include "history_buttons.h"
 
-#include "events.h"
+#include "bridge_contract.h"
 
 namespace orvelle::platform {
 namespace {
@@ -15,7 +15,7 @@ void on_pressed(GtkGestureClick* gesture, int, double, double, gpointer data) {
   if (button != back_button && button != forward_button) return;
   // Claimed, so WebKit does not also pass the press to the page as an unnamed button.
   gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
-  static_cast<Shell*>(data)->emit(events::history_step, button == back_button ? -1 : 1);
+  static_cast<Shell*>(data)->send(contract::event::HistoryStep{button == back_button ? -1 : 1});
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ struct PrintJob {
 
 void emit_pdf_done(Shell& events, const std::string& path,
                    std::optional<std::string_view> reason) {
-  events.emit(pdf::done_event, pdf::done_payload(path, reason));
+  events.send(pdf::done(path, reason));
 }
 
 GObjectPtr<GtkPageSetup> page_setup();

@@ -52,10 +52,5 @@ TEST(OpenRequest, NothingConvertibleChangesNothing) {
   EXPECT_EQ(pending.take(), "/argument.md");
 }
 
-TEST(DropPayload, ListsPathsInOrder) {
-  EXPECT_EQ(events::drop_payload({"/b.md", "/a.md"}),
-            nlohmann::ordered_json::parse(R"({"type":"drop","paths":["/b.md","/a.md"]})"));
-}
-
 }  // namespace
 }  // namespace orvelle
