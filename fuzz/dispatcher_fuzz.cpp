@@ -34,8 +34,10 @@ struct InstantShell : orvelle::Shell {
     answer(std::nullopt);
   }
   void set_title(const std::string&) override {}
-  std::optional<std::string> launch_url(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> start_pdf_export(const std::string&) override { return std::nullopt; }
+  orvelle::Result<orvelle::Done> launch_url(const std::string&) override { return orvelle::Done{}; }
+  orvelle::Result<orvelle::Done> start_pdf_export(const std::string&) override {
+    return orvelle::Done{};
+  }
   void document_shown(const std::string&) override {}
   void reload_page() override {}
   void watch_files(const std::string&, const std::vector<std::string>&) override {}

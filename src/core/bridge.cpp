@@ -57,8 +57,7 @@ void initial_file(Dispatcher& dispatcher, InitialFileArgs, Answer<answers::TextO
 
 // Answers at once: the print job runs on the UI thread and reports through "pdf-done".
 void export_pdf(Dispatcher& dispatcher, ExportPdfArgs args, Answer<answers::Null> answer) {
-  const std::optional<std::string> failure = dispatcher.shell().start_pdf_export(args.path);
-  failure ? answer.fail(*failure) : answer();
+  answer(dispatcher.shell().start_pdf_export(args.path));
 }
 
 // ---- command-line export: the page's job and its report on each item ----
@@ -115,8 +114,7 @@ void open_url(Dispatcher& dispatcher, OpenUrlArgs args, Answer<answers::Null> an
   if (!url_policy::may_open(args.url, dispatcher.website_base())) {
     return answer.fail(url_policy::refusal_text(dispatcher.website_base()));
   }
-  const std::optional<std::string> failure = dispatcher.shell().launch_url(args.url);
-  failure ? answer.fail(*failure) : answer();
+  answer(dispatcher.shell().launch_url(args.url));
 }
 
 // The first report shows the window; later ones tell a restarted page what to reopen.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge.h"
 #include "fake_shell.h"
 #include "temp_dir.h"

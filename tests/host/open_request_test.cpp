@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "events.h"
 #include "fake_shell.h"
 #include "pending.h"

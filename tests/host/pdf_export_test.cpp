@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge.h"
 #include "bridge_types.h"
 #include "fake_shell.h"
