@@ -11,7 +11,7 @@ import { failureText } from "./failure-text";
 import { directoryOf, fileNameOf } from "./paths";
 import { renderDocument } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
-import { traceMark } from "./trace";
+import { traceMark, traceMarkWhenPainted } from "./trace";
 import { reportShown } from "./view-life";
 
 const PRODUCT_NAME = "Orvelle";
@@ -57,6 +57,14 @@ function focusDocument(): void {
   }
 }
 
+/**
+ * Hides the empty notice while a document the page will show is on its way; the open that
+ * follows shows the document, or the notice with its failure.
+ */
+export function awaitDocument(): void {
+  element("empty").hidden = true;
+}
+
 async function readMarkdown(path: string): Promise<{ text: string } | { error: unknown }> {
   try {
     return { text: await invoke<string>("read_markdown", { path }) };
@@ -91,6 +99,7 @@ export async function openDocument(
     return false;
   }
   traceMark("document-rendered");
+  traceMarkWhenPainted("document-painted");
   showDocumentName(path);
   focusDocument();
   reportShown(path);
