@@ -8,6 +8,7 @@ import { documentReplacing, documentShown, type ShowRequest } from "./document-e
 import { documentHeld, documentReleased } from "./document-hold";
 import { isolatedName, visibleText } from "./display-name";
 import { failureText } from "./failure-text";
+import { preloadMathFontsFor } from "./math-fonts";
 import { directoryOf, fileNameOf } from "./paths";
 import { renderDocument } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
@@ -89,6 +90,7 @@ export async function openDocument(
     return false;
   }
   const { text } = read;
+  preloadMathFontsFor(text);
   // From here to the end nothing waits, so each open is complete in itself.
   documentReplacing();
   setCurrentPath(path);
