@@ -252,8 +252,8 @@ void open_url(Dispatcher& dispatcher, const Request& request, Reply reply) {
   });
 }
 
-// {path}: the document the page now shows, "" when it shows none. The first report shows the
-// window; later ones tell a restarted page what to reopen.
+// {path}: the document the page now shows (or, at start-up, is about to show), "" when it shows
+// none. The first report shows the window; later ones tell a restarted page what to reopen.
 void document_shown(Dispatcher& dispatcher, const Request& request, Reply reply) {
   with_text_arg(request, reply, "path", [&](const std::string& path) {
     dispatcher.shell().document_shown(path);
