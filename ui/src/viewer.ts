@@ -3,7 +3,7 @@
  * document, a failed open). Opens are neither serialised nor cancelled: each read that
  * completes renders, so the one that finishes last is what the page shows.
  */
-import { invoke, openDialog, setWindowTitle } from "./bridge";
+import { dialogOpen, readMarkdown, setTitle } from "./bridge-contract";
 import { documentReplacing, documentShown, type ShowRequest } from "./document-events";
 import { documentHeld, documentReleased } from "./document-hold";
 import { isolatedName, visibleText } from "./display-name";
@@ -40,7 +40,7 @@ function showDocumentName(path: string): void {
   label.replaceChildren(isolated);
   label.title = visibleText(path);
   // The title is cosmetic: neither waited for nor allowed to fail the open.
-  setWindowTitle(`${isolatedName(name)} — ${PRODUCT_NAME}`).catch(() => {});
+  setTitle(`${isolatedName(name)} — ${PRODUCT_NAME}`).catch(() => {});
   (element("save") as HTMLButtonElement).disabled = false;
 }
 
@@ -66,9 +66,9 @@ export function awaitDocument(): void {
   element("empty").hidden = true;
 }
 
-async function readMarkdown(path: string): Promise<{ text: string } | { error: unknown }> {
+async function readDocument(path: string): Promise<{ text: string } | { error: unknown }> {
   try {
-    return { text: await invoke<string>("read_markdown", { path }) };
+    return { text: await readMarkdown(path) };
   } catch (error) {
     return { error };
   }
@@ -82,7 +82,7 @@ export async function openDocument(
   path: string,
   how: ShowRequest = { reason: "open" },
 ): Promise<boolean> {
-  const read = await readMarkdown(path);
+  const read = await readDocument(path);
   // A PDF being printed keeps its document on the page; this open shows up afterwards.
   if (documentHeld()) await documentReleased();
   if ("error" in read) {
@@ -116,7 +116,7 @@ export async function openDocument(
 export async function openWithDialog(): Promise<void> {
   let path: string | null;
   try {
-    path = await openDialog(
+    path = await dialogOpen(
       [
         { name: "Markdown", extensions: [...markdownExtensions] },
         { name: "All files", extensions: ["*"] },
