@@ -54,7 +54,8 @@ function installProbe() {
 /** Runs in the page: how far the open has come. */
 function progress() {
   const probe = window.__benchOpen;
-  return { lastAdded: probe.lastAdded, failure: probe.failure, pressed: probe.pressed, frames: probe.frames.length };
+  const painted = probe.frames.filter((frame) => frame > probe.lastAdded).length >= 2;
+  return { lastAdded: probe.lastAdded, failure: probe.failure, pressed: probe.pressed, frames: probe.frames.length, painted };
 }
 
 /** Runs in the page once the document is complete: the figures, in ms from the key press. */
@@ -131,12 +132,15 @@ export async function timedOpen(repo, binary, file, { quietMs = 3000, limitMs = 
       if (state.lastAdded !== last) {
         last = state.lastAdded;
         lastChange = Date.now();
-      } else if (last !== null && Date.now() - lastChange >= quietMs) {
+      } else if (last !== null && state.painted && Date.now() - lastChange >= quietMs) {
+        // Quiet, and the last insertion has been painted (a page still laying out has no frames).
         break;
       }
       if (Date.now() > deadline) throw new Error(`${file}: not complete within ${limitMs} ms`);
     }
     const result = await app.execute(summary);
+    // WebDriver hands NaN back as null: a figure that could not be read stays "not a number".
+    for (const [key, value] of Object.entries(result)) if (value === null && key !== "failure") result[key] = NaN;
     if (process.env.PROBE_DEBUG) {
       console.error(JSON.stringify(await app.execute(() => {
         const p = window.__benchOpen;
