@@ -38,8 +38,8 @@ class Shell {
   // Hands a PDF print of the page to `path` over to the UI thread; the outcome follows as the
   // event "pdf-done". The reason when the job cannot be handed over.
   virtual Result<Done> start_pdf_export(const std::string& path) = 0;
-  // The page shows `path` ("" for no document): the window can be shown without a flash of
-  // the empty page, and a restarted page knows what to reopen.
+  // The page shows `path` ("" for no document), or at start-up has it on its way: the window
+  // can be shown without a flash of the empty notice, and a restarted page knows what to reopen.
   virtual void document_shown(const std::string& path) = 0;
   // Loads the page afresh (automation only: the page never reloads itself otherwise).
   virtual void reload_page() = 0;

@@ -55,19 +55,26 @@ function settings(app) {
   }));
 }
 
-describeDocuments("small documents that once froze the page", Object.fromEntries(FREEZE_CASES.map((name) => [name, corpusCase(name)])), { cpuBudgetMs }, (context) => {
-  it("each is shown with its bounds applied, and the page goes on painting", async () => {
-    const { app } = context;
-    for (const name of FREEZE_CASES) {
-      await openCase(app, name);
-      // Two painted frames: a filter or an image bomb would hold the page in painting.
-      await app.waitFor(() => settle(app), { timeout: renderBoundMs, message: `${name} painted` });
-    }
-    await openCase(app, "freeze-svg-use-bomb");
-    assert.equal(await app.text("#content .img-fallback-note"), "image not found");
-    await openCase(app, "freeze-katex-macro-amplified");
-    assert.match(await app.text("#content .katex-error"), /too large to typeset|expands too far/);
-  });
+/** What each case shows with its bound applied, beyond being shown at all. */
+const BOUND_APPLIED = {
+  "freeze-svg-use-bomb": async (app) => assert.equal(await app.text("#content .img-fallback-note"), "image not found"),
+  "freeze-katex-macro-amplified": async (app) =>
+    assert.match(await app.text("#content .katex-error"), /too large to typeset|expands too far/),
+};
+
+/**
+ * Checked on the one opening that the responsiveness test makes: each case is shown (not an
+ * error) with its bound applied, and the page goes on painting.
+ */
+async function shownWithBounds(app, name, result) {
+  assert.equal(result, "shown", name);
+  // Two painted frames: a filter or an image bomb would hold the page in painting.
+  await app.waitFor(() => settle(app), { timeout: renderBoundMs, message: `${name} painted` });
+  await BOUND_APPLIED[name]?.(app);
+}
+
+const freezeCases = Object.fromEntries(FREEZE_CASES.map((name) => [name, corpusCase(name)]));
+describeDocuments("small documents that once froze the page", freezeCases, { cpuBudgetMs, afterOutcome: shownWithBounds }, (context) => {
 
   it("nothing of a document covers the toolbar or enters the top layer", async () => {
     const { app } = context;

@@ -132,10 +132,11 @@ export function writeDocuments(documents) {
  * Opens the document `name` of `dir` and pings the host until the page shows an outcome. The
  * page's work is bounded by what it costs, not by the clock: it fails once the viewer's
  * processes have used `cpuBudgetMs` of CPU time, hold more than `memoryMb`, or stop working
- * (under `stallCpuMs` in `stallMs`) without an outcome. Then, unless the page is stuck, the
- * ordinary document must show.
+ * (under `stallCpuMs` in `stallMs`) without an outcome. `afterOutcome(app, name, result)` may
+ * check more on the document as it is shown, so that it need not be opened again. Then, unless
+ * the page is stuck, the ordinary document must show.
  */
-export async function openWhilePinging(app, dir, name, cpuBudgetMs, memoryMb = 4096) {
+export async function openWhilePinging(app, dir, name, cpuBudgetMs, memoryMb = 4096, afterOutcome = async () => {}) {
   // A busy machine widens the bound; a host blocked for the whole rendering still fails it.
   const resting = await restingPingMs(app.env);
   let load = loadFactor();
@@ -166,6 +167,7 @@ export async function openWhilePinging(app, dir, name, cpuBudgetMs, memoryMb = 4
     pings: durations.length, peakMb, cpuMs: Math.round(cpuMs), wallMs: Date.now() - startedAt,
   };
   if (!result) return summary;
+  await afterOutcome(app, name, result);
   await app.execute((p) => window.__orvelleDispatch("open-file", p), path.join(dir, "ordinary.md"));
   // The ordinary document is small: the wait covers a busy machine, not work of its own.
   await app.waitFor(() => outcome(app, "Ordinary"), { timeout: stallMs, message: "the ordinary document shown afterwards" });
@@ -175,10 +177,10 @@ export async function openWhilePinging(app, dir, name, cpuBudgetMs, memoryMb = 4
 /**
  * A suite that opens each document (except those in `skip`) in one viewer: the host answers
  * within the bound throughout, the viewer stays under `memoryBoundMb` and within `cpuBudgetMs`,
- * and the page ends by showing the document or an error. `more(context)` may add tests;
- * context.app and context.dir are set once the suite has started.
+ * and the page ends by showing the document or an error (then `afterOutcome`, as above).
+ * `more(context)` may add tests; context.app and context.dir are set once the suite has started.
  */
-export function describeDocuments(title, documents, { cpuBudgetMs, memoryBoundMb = 4_096, skip = [] }, more = () => {}) {
+export function describeDocuments(title, documents, { cpuBudgetMs, memoryBoundMb = 4_096, skip = [], afterOutcome }, more = () => {}) {
   if (!(cpuBudgetMs > 0)) throw new Error(`${title}: describeDocuments needs a cpuBudgetMs`);
   describe(title, () => {
     const context = {};
@@ -193,7 +195,7 @@ export function describeDocuments(title, documents, { cpuBudgetMs, memoryBoundMb
     for (const name of Object.keys(documents).filter((n) => !skip.includes(n))) {
       // The bounds above end a stuck case; the runner's own limit only backs them up.
       it(`${name}: the host stays responsive and the page shows an outcome`, { timeout: 20 * 60_000 }, async () => {
-        const summary = await openWhilePinging(context.app, context.dir, name, cpuBudgetMs, memoryBoundMb);
+        const summary = await openWhilePinging(context.app, context.dir, name, cpuBudgetMs, memoryBoundMb, afterOutcome);
         const { result, stalled, pingBound, slowestPing, peakMb, cpuMs, wallMs } = summary;
         const figures = JSON.stringify(summary);
         console.log(`${name}: ${figures}`);

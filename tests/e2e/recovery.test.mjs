@@ -50,10 +50,12 @@ describe("a web process that dies", () => {
     await waitForMarks(app, "document-rendered", 1);
     const windowId = await waitFor(async () => (await windowsOfPid(app.pid))[0], { message: "the window" });
 
-    // The window is first shown with the document, never with the empty page before it.
+    // The window comes up as soon as the page knows its start-up document, so that the view
+    // lays it out at its real size and paints it while the window is already there.
     await waitForMarks(app, "window-presented", 1);
     const order = app.output.split("\n").map((line) => line.split(" ").at(-1));
-    assert.ok(order.indexOf("document-rendered") < order.indexOf("window-presented"), app.output);
+    assert.ok(order.indexOf("page-ready") < order.indexOf("window-presented"), app.output);
+    assert.ok(order.indexOf("window-presented") < order.indexOf("document-rendered"), app.output);
 
     // Another document, then the crash: that document is what comes back.
     const again = launchPlain([second], env);

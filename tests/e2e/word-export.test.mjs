@@ -8,34 +8,12 @@ import path from "node:path";
 import JSZip from "jszip";
 import { start } from "./lib/app.mjs";
 import { saveThroughMenu, wordProcessorText } from "./lib/export.mjs";
+import { sectionedDocument } from "./lib/large-document.mjs";
 import { fixture } from "./lib/paths.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
 
 const saveWord = (app, folder, name) => saveThroughMenu(app, folder, name, "Down");
-
-/** A document of `sections` parts, each a heading, a table, a code block and a list. */
-function largeDocument(sections) {
-  const parts = [];
-  for (let i = 1; i <= sections; i++) {
-    parts.push(
-      `## Section ${i}`,
-      "",
-      "| Name | Value | Note |",
-      "|---|---:|---|",
-      `| item ${i} | ${i * 7} | a *short* note with \`code\` |`,
-      "",
-      "```js",
-      `const value${i} = compute(${i}); // section ${i}`,
-      "```",
-      "",
-      `- first point of ${i}`,
-      `- second point with a [link](https://example.org/${i})`,
-      "",
-    );
-  }
-  return parts.join("\n");
-}
 
 describe("the Word export", () => {
   it("shows the right note for every mark, fits a tall picture to the page and numbers odd starts", async (t) => {
@@ -73,7 +51,7 @@ describe("the Word export", () => {
   });
 
   it("keeps the page answering while it exports a large document", async (t) => {
-    const folder = scratchFolder({ "large.md": largeDocument(2500) });
+    const folder = scratchFolder({ "large.md": sectionedDocument(2500) });
     const app = await start({ args: [path.join(folder, "large.md")] });
     t.after(() => app.stop());
     await app.waitFor(async () => ((await app.execute(() => document.getElementById("content").lastElementChild?.textContent ?? "")).includes("second point with a link") ? true : null),

@@ -134,29 +134,25 @@ describe("hostile corpus", () => {
     expect(text.startsWith(`hostile case ${name.slice(0, -3)}\n`)).toBe(true);
   });
 
-  it.each(cases)("%s renders inert", (name, text) => {
+  // One rendering per case, every property checked on it: the heavy cases cost seconds each.
+  it.each(cases)("%s renders inert, stays inert when parsed again, and leaves the notice in charge", (name, text) => {
     const content = renderCase(name, text);
-    expect(inspect(content)).toEqual([]);
-    expect((window as unknown as { __pwned?: unknown }).__pwned).toBeUndefined();
-  }, SLOW_CASE_BUDGET_MS);
+    expect(inspect(content), "as rendered").toEqual([]);
 
-  // The "freeze-" cases attack cost, not markup; reparsing 20,000 headings takes jsdom minutes.
-  const markupCases = cases.filter(([name]) => !name.startsWith("freeze-"));
+    // A serialise-and-reparse round trip is where mutation shapes turn into live markup. The
+    // "freeze-" cases attack cost, not markup; reparsing 20,000 headings takes jsdom minutes.
+    if (!name.startsWith("freeze-")) {
+      const reparsed = document.createElement("div");
+      reparsed.innerHTML = content.innerHTML;
+      expect(inspect(reparsed), "parsed again").toEqual([]);
+    }
 
-  it.each(markupCases)("%s stays inert when its markup is parsed again", (name, text) => {
-    // A serialise-and-reparse round trip is where mutation shapes turn into live markup.
-    const reparsed = document.createElement("div");
-    reparsed.innerHTML = renderCase(name, text).innerHTML;
-    expect(inspect(reparsed)).toEqual([]);
-  }, SLOW_CASE_BUDGET_MS);
-
-  it.each(cases)("%s leaves the page's notice in charge", (name, text) => {
     // The notice is the one page element that follows the document, so an element of the
     // document with its id would come first in an id lookup.
-    const content = renderCase(name, text);
     const before = content.textContent;
     showToast("probe notice 7731");
     expect(document.querySelector("body > #toast")!.textContent).toBe("probe notice 7731");
     expect(content.textContent).toBe(before);
+    expect((window as unknown as { __pwned?: unknown }).__pwned).toBeUndefined();
   }, SLOW_CASE_BUDGET_MS);
 });

@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { DragDrop } from "./bridge-contract";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { settle } from "./testing/skeleton";
-import { openDocument } from "./viewer";
+import { awaitDocument, openDocument } from "./viewer";
 import { reportShown } from "./view-life";
 
 // A fake host made of plain functions: a vi.fn would track (and so handle) the rejected
@@ -14,7 +14,7 @@ const host = vi.hoisted(() => ({
   handlers: new Map<string, (payload: never) => void>(),
 }));
 
-vi.mock("./viewer", () => ({ openDocument: vi.fn() }));
+vi.mock("./viewer", () => ({ openDocument: vi.fn(), awaitDocument: vi.fn() }));
 vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
 vi.mock("./bridge", () => ({
   invoke: (command: string) => {
@@ -89,9 +89,10 @@ describe("initial_file", () => {
     expect(opened()).toEqual(expected);
   });
 
-  // The host shows the window on this report; it must come whatever the answer, and only
-  // once the start-up document has been opened (or has failed to).
-  it("reports what the page shows once the start-up open has ended", async () => {
+  // The host shows the window on the first report. A start-up document is reported before it
+  // is read, with the notice already hidden, so that the window comes up while it renders;
+  // what the page shows is reported again once the open has ended, whatever the answer.
+  it("reports a start-up document before its open ends, with the notice hidden first", async () => {
     let finishOpen = () => {};
     vi.mocked(openDocument).mockImplementationOnce(
       () => new Promise<boolean>((done) => (finishOpen = () => done(true))),
@@ -99,17 +100,24 @@ describe("initial_file", () => {
     host.initialFile = () => Promise.resolve("/start/doc.md");
     openInitialFile();
     await settle();
-    expect(reportShown).not.toHaveBeenCalled();
+    expect(vi.mocked(reportShown).mock.calls).toEqual([["/start/doc.md"]]);
+    expect(vi.mocked(awaitDocument).mock.invocationCallOrder[0]).toBeLessThan(
+      vi.mocked(reportShown).mock.invocationCallOrder[0],
+    );
+    expect(vi.mocked(reportShown).mock.invocationCallOrder[0]).toBeLessThan(
+      vi.mocked(openDocument).mock.invocationCallOrder[0],
+    );
     finishOpen();
     await settle();
-    expect(reportShown).toHaveBeenCalledOnce();
+    expect(reportShown).toHaveBeenCalledTimes(2);
 
-    for (const answer of [() => Promise.resolve(null), () => Promise.reject("bridge down")]) {
-      vi.mocked(reportShown).mockClear();
+    for (const answer of [() => Promise.resolve(null), () => Promise.resolve(""), () => Promise.reject("bridge down")]) {
+      vi.clearAllMocks();
       host.initialFile = answer;
       openInitialFile();
       await settle();
-      expect(reportShown).toHaveBeenCalledWith("");
+      expect(vi.mocked(reportShown).mock.calls).toEqual([[""]]);
+      expect(awaitDocument).not.toHaveBeenCalled();
     }
   });
 });

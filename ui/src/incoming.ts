@@ -4,7 +4,7 @@
  */
 import { initialFile, onDragDrop, onOpenFile, type DragDrop } from "./bridge-contract";
 import { currentPath } from "./state";
-import { openDocument } from "./viewer";
+import { awaitDocument, openDocument } from "./viewer";
 import { reportShown } from "./view-life";
 
 function ignore(): void {}
@@ -25,10 +25,21 @@ export function subscribeToOpenFile(): void {
 
 /**
  * Opens the start-up document, if the host kept one; an empty answer or a failure changes
- * nothing. Either way the host then hears what the page shows, so it can show the window.
+ * nothing. The host shows the window on the first report of what the page shows.
+ *
+ * A start-up document is reported as soon as it is known, before it is read: the window
+ * appears while the document is read and rendered, and the view lays it out at its real size
+ * and paints it as soon as it is in place (a view in a window not yet shown neither knows its
+ * width nor paints). Meanwhile the page shows neither the empty notice nor a document, so the
+ * notice never flashes before it. Once the open has ended the host hears what the page shows.
  */
 export function openInitialFile(): void {
   initialFile()
-    .then((path) => (typeof path === "string" && path !== "" ? openDocument(path) : undefined), ignore)
+    .then((path) => {
+      if (typeof path !== "string" || path === "") return undefined;
+      awaitDocument();
+      reportShown(path);
+      return openDocument(path);
+    }, ignore)
     .finally(() => reportShown(currentPath ?? ""));
 }

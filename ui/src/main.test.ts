@@ -72,13 +72,17 @@ afterEach(() => {
   vi.restoreAllMocks();
 });
 
+// The first start-up of the file transforms the page's whole module graph (the renderer and its
+// libraries): seconds on a loaded machine. The budget stops a hang, not a slow machine.
+const FIRST_IMPORT_BUDGET_MS = 60_000;
+
 describe("page start-up", () => {
   it("marks itself ready and shows the document the host kept for start-up", async () => {
     initialFile = "/docs/a.md";
     await startPage();
     expect(document.documentElement.dataset.ready).toBe("true");
     await eventually(() => expect(shown()).toEqual({ filename: "a.md", heading: "Alpha", notice: null }));
-  });
+  }, FIRST_IMPORT_BUDGET_MS);
 
   it("stays on the empty page when the host kept nothing", async () => {
     await startPage();

@@ -31,3 +31,11 @@ export function traceMark(name: string): void {
   if (!tracing) return;
   sendMark(name, name === "document-rendered" ? stages : undefined).catch(() => {});
 }
+
+/**
+ * Tells the host a milestone once the page as it stands now has been painted: the second
+ * animation frame from here begins after the first has been drawn.
+ */
+export function traceMarkWhenPainted(name: string): void {
+  if (tracing) requestAnimationFrame(() => requestAnimationFrame(() => traceMark(name)));
+}

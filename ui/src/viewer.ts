@@ -8,10 +8,11 @@ import { documentReplacing, documentShown, type ShowRequest } from "./document-e
 import { documentHeld, documentReleased } from "./document-hold";
 import { isolatedName, visibleText } from "./display-name";
 import { failureText } from "./failure-text";
+import { preloadMathFontsFor } from "./math-fonts";
 import { directoryOf, fileNameOf } from "./paths";
 import { renderDocument } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
-import { traceMark } from "./trace";
+import { traceMark, traceMarkWhenPainted } from "./trace";
 import { reportShown } from "./view-life";
 
 const PRODUCT_NAME = "Orvelle";
@@ -57,6 +58,14 @@ function focusDocument(): void {
   }
 }
 
+/**
+ * Hides the empty notice while a document the page will show is on its way; the open that
+ * follows shows the document, or the notice with its failure.
+ */
+export function awaitDocument(): void {
+  element("empty").hidden = true;
+}
+
 async function readDocument(path: string): Promise<{ text: string } | { error: unknown }> {
   try {
     return { text: await readMarkdown(path) };
@@ -81,6 +90,7 @@ export async function openDocument(
     return false;
   }
   const { text } = read;
+  preloadMathFontsFor(text);
   // From here to the end nothing waits, so each open is complete in itself.
   documentReplacing();
   setCurrentPath(path);
@@ -91,6 +101,7 @@ export async function openDocument(
     return false;
   }
   traceMark("document-rendered");
+  traceMarkWhenPainted("document-painted");
   showDocumentName(path);
   focusDocument();
   reportShown(path);

@@ -99,13 +99,15 @@ describe("rendering with the speed-ups equals the plain pipeline", () => {
     expect(linkPretestOff).toHaveBeenCalledTimes(1);
   });
 
+  // Two renderings of the largest corpus cases (20,000 headings) take about a minute under jsdom
+  // on a loaded machine: the budget only stops a hang, it is not a speed goal (bench/ is).
   it.each([
     ...markdownFilesUnder("tests/fixtures"),
     ...markdownFilesUnder("tests/hostile"),
   ])("%s", (file) => {
     const path = join(ROOT, file);
     expectSameRendering(readFileSync(path, "utf8"), path);
-  }, 30_000);
+  }, 300_000);
 
   it("a document dense with links and look-alikes", () => {
     expectSameRendering(linkDenseDocument(), "/tmp/links.md");

@@ -4,7 +4,7 @@ import { Paragraph, type Block, type ParagraphChild } from "./model";
 import { childElementsOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
 import type { ExportContext, WalkState } from "./context";
 import { codeParagraph } from "./code";
-import { DEEPEST_LEVEL, listDefinition, wordStartValue } from "./numbering";
+import { DEEPEST_LEVEL, wordStartValue } from "./numbering";
 import { paragraphProps } from "./props";
 import { appendRuns, childRuns, mathRun } from "./runs";
 import { LIST_INDENT_STEP, ruleBorder } from "./styles";
@@ -61,7 +61,7 @@ export function* walkSteps(
     for (const node of pending) appendRuns(node, {}, context, runs);
     pending = [];
     if (runs.length === 0) return;
-    output.push(new Paragraph({ ...paragraphProps(state), children: runs }));
+    output.push(Paragraph({ ...paragraphProps(state), children: runs }));
     state = afterNumbered(state);
   };
   for (let child = container.firstChild; child; child = child.nextSibling) {
@@ -91,11 +91,11 @@ function textBlock(el: Element, state: WalkState, context: ExportContext): Block
   if (hasBlockChild(el)) return walkBlocks(el, state, context);
   const format = el.tagName === "P" ? {} : { bold: true };
   const runs = childRuns(el, format, context);
-  return runs.length > 0 ? [new Paragraph({ ...paragraphProps(state), children: runs })] : [];
+  return runs.length > 0 ? [Paragraph({ ...paragraphProps(state), children: runs })] : [];
 }
 
 function headingParagraph(el: Element, context: ExportContext): Paragraph {
-  return new Paragraph({
+  return Paragraph({
     heading: HEADINGS[el.tagName],
     keepNext: true,
     children: childRuns(el, {}, context),
@@ -117,7 +117,7 @@ export function listParagraphs(list: Element, state: WalkState, context: ExportC
   const ordered = list.tagName === "OL";
   const level = state.listLevel ?? 0;
   const reference = `list-${context.lists.length + 1}`;
-  context.lists.push(listDefinition(reference, ordered, wordStartValue(list)));
+  context.lists.push({ reference, ordered, start: wordStartValue(list) });
   const output: BlockOutput[] = [];
   for (const item of childElementsOf(list)) {
     if (item.tagName !== "LI") continue;
@@ -138,12 +138,12 @@ const CONTAINERS = new Set(["DIV", "SECTION", "ARTICLE", "DETAILS", "DL", "FIGUR
 
 export function blockParagraphs(el: Element, state: WalkState, context: ExportContext): BlockOutput[] {
   if (el.classList.contains("katex-display")) {
-    return [new Paragraph({ ...paragraphProps(state), alignment: AlignmentType.CENTER, children: [mathRun(el)] })];
+    return [Paragraph({ ...paragraphProps(state), alignment: AlignmentType.CENTER, children: [mathRun(el)] })];
   }
   const tag = el.tagName;
   if (tag in HEADINGS) return [headingParagraph(el, context)];
   if (tag === "P" || tag === "DT" || tag === "SUMMARY") return textBlock(el, state, context);
-  if (tag === "HR") return [new Paragraph({ border: ruleBorder })];
+  if (tag === "HR") return [Paragraph({ border: ruleBorder })];
   if (tag === "PRE") return [codeParagraph(el, state)];
   if (tag === "BLOCKQUOTE") return walkBlocks(el, { ...state, quote: true }, context);
   if (tag === "UL" || tag === "OL") return listParagraphs(el, state, context);

@@ -3,10 +3,9 @@
  * `finish` waits for the packed bytes. Where no worker starts (or it fails to load), the
  * pieces kept here are packed on the page's own thread instead, with the same result.
  */
-import type { DocumentParts } from "./build";
-import type { ListDefinition } from "./context";
+import type { ListPlan } from "./context";
 import type { Block } from "./model";
-import { packBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
+import { packBlocks, unpackBlocks, type PackedBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
 
 function startWorker(): Worker | undefined {
   if (typeof Worker === "undefined") return undefined;
@@ -18,24 +17,33 @@ function startWorker(): Worker | undefined {
 }
 
 export class DocumentSink {
-  private readonly parts: DocumentParts = { footnotes: [], body: [], lists: [] };
+  private readonly packedNotes: [number, PackedBlocks][] = [];
+  private readonly packedBody: PackedBlocks[] = [];
   private readonly worker = startWorker();
 
+  /** `pictures`: the bytes that the walk's image runs name by number. */
+  constructor(private readonly pictures: Uint8Array[]) {
+    if (pictures.length > 0) this.send({ type: "pictures", pictures });
+  }
+
+  // What is kept here for packing on the page is the text, not the blocks: a long document's
+  // blocks are millions of objects, which every collection of the page's heap would go through.
   footnote(number: number, blocks: Block[]): void {
-    this.parts.footnotes.push([number, blocks]);
-    if (this.worker) this.send({ type: "footnote", number, blocks: packBlocks(blocks) });
+    const packed = packBlocks(blocks);
+    this.packedNotes.push([number, packed]);
+    this.send({ type: "footnote", number, blocks: packed });
   }
 
   body(blocks: Block[]): void {
     if (blocks.length === 0) return;
-    for (const block of blocks) this.parts.body.push(block);
-    if (this.worker) this.send({ type: "body", blocks: packBlocks(blocks) });
+    const packed = packBlocks(blocks);
+    this.packedBody.push(packed);
+    this.send({ type: "body", blocks: packed });
   }
 
-  async finish(lists: ListDefinition[]): Promise<Uint8Array> {
-    this.parts.lists = lists;
+  async finish(lists: ListPlan[]): Promise<Uint8Array> {
     const worker = this.worker;
-    if (!worker) return this.packHere();
+    if (!worker) return this.packHere(lists);
     try {
       const reply = await new Promise<WorkerReply | undefined>((resolve) => {
         worker.onmessage = (event: MessageEvent<WorkerReply>) => resolve(event.data);
@@ -43,7 +51,7 @@ export class DocumentSink {
         worker.onerror = () => resolve(undefined);
         worker.postMessage({ type: "finish", lists } satisfies WorkerRequest);
       });
-      if (!reply) return await this.packHere();
+      if (!reply) return await this.packHere(lists);
       if (reply.type === "failed") throw new Error(reply.message);
       return reply.bytes;
     } finally {
@@ -52,9 +60,14 @@ export class DocumentSink {
   }
 
   /** The writer is loaded on the page only when it must build the document here. */
-  private async packHere(): Promise<Uint8Array> {
+  private async packHere(lists: ListPlan[]): Promise<Uint8Array> {
     const { packDocument } = await import("./build");
-    return packDocument(this.parts);
+    return packDocument({
+      footnotes: this.packedNotes.map(([number, packed]) => [number, unpackBlocks(packed)]),
+      body: this.packedBody.flatMap(unpackBlocks),
+      lists,
+      pictures: this.pictures,
+    });
   }
 
   private send(request: WorkerRequest): void {

@@ -30,9 +30,9 @@ export function codeRuns(pre: Element): TextRun[] {
   const runs: TextRun[] = [];
   for (const { text, colour } of pieces) {
     text.split("\n").forEach((segment, index) => {
-      if (index > 0) runs.push(new TextRun({ break: 1, font: CODE_FONT }));
+      if (index > 0) runs.push(TextRun({ break: 1, font: CODE_FONT }));
       if (segment !== "") {
-        runs.push(new TextRun({ text: keepIndent(segment), font: CODE_FONT, size: CODE_BLOCK_SIZE, ...(colour && { color: colour }) }));
+        runs.push(TextRun({ text: keepIndent(segment), font: CODE_FONT, size: CODE_BLOCK_SIZE, ...(colour && { color: colour }) }));
       }
     });
   }
@@ -40,7 +40,7 @@ export function codeRuns(pre: Element): TextRun[] {
 }
 
 export function codeParagraph(pre: Element, state: WalkState): Paragraph {
-  return new Paragraph({
+  return Paragraph({
     ...paragraphProps(state),
     shading: codeShading,
     spacing: { before: 60, after: 180, line: 252 },

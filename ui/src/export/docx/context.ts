@@ -5,6 +5,8 @@ export type ImageType = "png" | "jpg" | "gif" | "bmp";
 
 export interface CollectedImage {
   bytes: Uint8Array;
+  /** Its place in the export's picture list (the collection order). */
+  picture: number;
   type: ImageType;
   width: number;
   height: number;
@@ -15,6 +17,13 @@ export interface Footnote {
   item: Element;
 }
 
+/** What makes a list's numbering definition; the worker expands it (numbering.ts). */
+export interface ListPlan {
+  reference: string;
+  ordered: boolean;
+  start: number;
+}
+
 export interface ListDefinition {
   reference: string;
   levels: ILevelsOptions[];
@@ -23,7 +32,7 @@ export interface ListDefinition {
 export interface ExportContext {
   images: Map<Element, CollectedImage>;
   notes: Map<string, Footnote>;
-  lists: ListDefinition[];
+  lists: ListPlan[];
   /** Notes whose one real reference has been placed; later references only show the number. */
   referenced: Set<number>;
   /** Set while a note's own content is walked: a note cannot hold a real note reference. */

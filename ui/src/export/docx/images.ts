@@ -53,7 +53,7 @@ export async function collectImages(root: Element): Promise<Map<Element, Collect
     try {
       const bytes = await imageBytes(image);
       if (!bytes || bytes.length === 0) continue;
-      images.set(image, { bytes, type, ...scaledSize(image.naturalWidth, image.naturalHeight) });
+      images.set(image, { bytes, picture: images.size, type, ...scaledSize(image.naturalWidth, image.naturalHeight) });
     } catch {
       // unreadable file or invalid Base64: the image stays out
     }

@@ -17,7 +17,7 @@ const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
  */
 function footnoteBlocks(item: Element, context: ExportContext): BlockOutput[] {
   const blocks = walkBlocks(item, {}, context, true);
-  if (!(blocks[0] instanceof Paragraph)) blocks.unshift(new Paragraph({}));
+  if (blocks[0]?.kind !== "Paragraph") blocks.unshift(Paragraph({}));
   return blocks;
 }
 
@@ -29,10 +29,13 @@ export async function toDocx(root: Element): Promise<Uint8Array> {
   const images = await collectImages(root);
   const notes = collectFootnotes(root);
   const context: ExportContext = { images, notes, lists: [], referenced: new Set(), inNote: true };
-  const sink = new DocumentSink();
+  const sink = new DocumentSink([...images.values()].map((image) => image.bytes));
   let sliceStart = performance.now();
   const pause = async (handOver: () => void) => {
     if (performance.now() - sliceStart < SLICE_MS) return;
+    // Turning a slice's blocks into text for the worker costs about as much as walking them:
+    // it runs as a task of its own.
+    await nextTask();
     handOver();
     await nextTask();
     sliceStart = performance.now();
@@ -53,6 +56,6 @@ export async function toDocx(root: Element): Promise<Uint8Array> {
   };
   for (const _step of walkSteps(root, {}, context, false, output)) await pause(handOver);
   handOver();
-  if (produced === 0) sink.body([new Paragraph({ children: [new TextRun("")] })]);
+  if (produced === 0) sink.body([Paragraph({ children: [TextRun("")] })]);
   return sink.finish(context.lists);
 }

@@ -1,8 +1,11 @@
 /**
  * The Word document as plain data. The walk builds these instead of the writer's own objects,
  * so that what it makes can cross to the worker that builds and packs the document
- * (build.ts), in pieces, while the page stays responsive. Each class keeps the writer's name
- * and options; `kind` names the writer's class to build.
+ * (build.ts), in pieces, while the page stays responsive. Each maker keeps the writer's class
+ * name and options; `kind` names the writer's class to build. They are plain objects, not class
+ * instances: the engine turns plain objects into JSON several times faster, and that hand-over
+ * is the page's largest cost in a long export. For the same reason a table cell leaves out the
+ * borders and margins every cell has (`cellLook`, added by the builder).
  */
 import type {
   IExternalHyperlinkOptions,
@@ -13,50 +16,58 @@ import type {
   ITableOptions,
   ITableRowOptions,
 } from "docx";
+import type { ImageType } from "./context";
 
 type WithChildren<Options, Child> = Omit<Options, "children"> & { children?: Child[] };
 
+/** One node: the writer's class it stands for, and that class's options. */
+interface NodeOf<Kind extends string, Options> {
+  kind: Kind;
+  options: Options;
+}
+
+/** The maker of one kind of node: its options, labelled with the kind. */
+const maker =
+  <N extends NodeOf<string, unknown>>(kind: N["kind"]) =>
+  (options: N["options"]): N =>
+    ({ kind, options }) as N;
+
+/**
+ * A picture names its bytes by their place in the export's picture list, which crosses to the
+ * worker once: the blocks themselves stay plain JSON.
+ */
+export type PictureOptions = Omit<Extract<IImageOptions, { type: ImageType }>, "data"> & { picture: number };
+
 export type ParagraphChild = TextRun | ImageRun | ExternalHyperlink | FootnoteReferenceRun;
 
-export class TextRun {
-  readonly kind = "TextRun";
-  constructor(readonly options: IRunOptions | string) {}
-}
+export type TextRun = NodeOf<"TextRun", IRunOptions | string>;
+export const TextRun = maker<TextRun>("TextRun");
 
-export class ImageRun {
-  readonly kind = "ImageRun";
-  constructor(readonly options: IImageOptions) {}
-}
+export type ImageRun = NodeOf<"ImageRun", PictureOptions>;
+export const ImageRun = maker<ImageRun>("ImageRun");
 
-export class FootnoteReferenceRun {
-  readonly kind = "FootnoteReferenceRun";
-  constructor(readonly options: number) {}
-}
+export type FootnoteReferenceRun = NodeOf<"FootnoteReferenceRun", number>;
+export const FootnoteReferenceRun = maker<FootnoteReferenceRun>("FootnoteReferenceRun");
 
-export class ExternalHyperlink {
-  readonly kind = "ExternalHyperlink";
-  constructor(readonly options: WithChildren<IExternalHyperlinkOptions, ParagraphChild>) {}
-}
+type HyperlinkOptions = WithChildren<IExternalHyperlinkOptions, ParagraphChild>;
+export type ExternalHyperlink = NodeOf<"ExternalHyperlink", HyperlinkOptions>;
+export const ExternalHyperlink = maker<ExternalHyperlink>("ExternalHyperlink");
 
-export class Paragraph {
-  readonly kind = "Paragraph";
-  constructor(readonly options: WithChildren<IParagraphOptions, ParagraphChild>) {}
-}
+type ParagraphOptions = WithChildren<IParagraphOptions, ParagraphChild>;
+export type Paragraph = NodeOf<"Paragraph", ParagraphOptions>;
+export const Paragraph = maker<Paragraph>("Paragraph");
 
-export class TableCell {
-  readonly kind = "TableCell";
-  constructor(readonly options: WithChildren<ITableCellOptions, Paragraph | Table>) {}
-}
+type CellOptions = WithChildren<ITableCellOptions, Paragraph | Table>;
+export type TableCell = NodeOf<"TableCell", CellOptions>;
+export const TableCell = maker<TableCell>("TableCell");
 
-export class TableRow {
-  readonly kind = "TableRow";
-  constructor(readonly options: WithChildren<ITableRowOptions, TableCell>) {}
-}
+type RowOptions = WithChildren<ITableRowOptions, TableCell>;
+export type TableRow = NodeOf<"TableRow", RowOptions>;
+export const TableRow = maker<TableRow>("TableRow");
 
-export class Table {
-  readonly kind = "Table";
-  constructor(readonly options: Omit<ITableOptions, "rows"> & { rows: TableRow[] }) {}
-}
+type TableOptions = Omit<ITableOptions, "rows"> & { rows: TableRow[] };
+export type Table = NodeOf<"Table", TableOptions>;
+export const Table = maker<Table>("Table");
 
 export type Block = Paragraph | Table;
 export type Node = ParagraphChild | Block | TableRow | TableCell;

@@ -2,7 +2,7 @@
 import type { ILevelsOptions } from "docx";
 import { AlignmentType, LevelFormat } from "./values";
 import { listStart } from "../walk";
-import type { ListDefinition } from "./context";
+import type { ListDefinition, ListPlan } from "./context";
 import { LIST_HANGING, LIST_INDENT_STEP } from "./styles";
 
 const BULLETS = ["\u2022", "\u25E6", "\u25AA"];
@@ -21,7 +21,7 @@ export function wordStartValue(list: Element): number {
   return Math.min(WORD_START_MAX, Math.max(0, listStart(list)));
 }
 
-export function listDefinition(reference: string, ordered: boolean, start: number): ListDefinition {
+export function listDefinition({ reference, ordered, start }: ListPlan): ListDefinition {
   const levels: ILevelsOptions[] = Array.from({ length: LEVELS }, (_, level) => ({
     level,
     format: ordered ? LevelFormat.DECIMAL : LevelFormat.BULLET,

@@ -13,7 +13,7 @@ import {
 } from "./styles";
 
 function textRun(text: string, format: RunFormat): TextRun {
-  return new TextRun({
+  return TextRun({
     text,
     ...(format.bold && { bold: true }),
     ...(format.italic && { italics: true }),
@@ -27,27 +27,27 @@ function textRun(text: string, format: RunFormat): TextRun {
 }
 
 export function mathRun(math: Element): TextRun {
-  return new TextRun({ text: mathSource(math), font: MATH_FONT, italics: true });
+  return TextRun({ text: mathSource(math), font: MATH_FONT, italics: true });
 }
 
 function placeholderRun(image: Element): TextRun {
-  return new TextRun({ text: `[Image: ${imageLabel(image)}]`, italics: true, color: PLACEHOLDER_COLOUR });
+  return TextRun({ text: `[Image: ${imageLabel(image)}]`, italics: true, color: PLACEHOLDER_COLOUR });
 }
 
 function pictureOrPlaceholder(image: Element, context: ExportContext): ParagraphChild {
   const picture = context.images.get(image);
   if (!picture) return placeholderRun(image);
   const label = imageLabel(image);
-  return new ImageRun({
+  return ImageRun({
     type: picture.type,
-    data: picture.bytes,
+    picture: picture.picture,
     transformation: { width: picture.width, height: picture.height },
     altText: { name: label, description: label, title: label },
   });
 }
 
 function checkboxRun(input: HTMLInputElement): TextRun {
-  return new TextRun({ text: input.checked ? "\u2611 " : "\u2610 ", font: CHECKBOX_FONT });
+  return TextRun({ text: input.checked ? "\u2611 " : "\u2610 ", font: CHECKBOX_FONT });
 }
 
 /** The footnote a reference points at, when its link names a collected footnote item. */
@@ -63,10 +63,10 @@ function footnoteNumber(ref: Element, context: ExportContext): number | undefine
  */
 function footnoteReference(number: number, context: ExportContext): ParagraphChild {
   if (context.inNote || context.referenced.has(number)) {
-    return new TextRun({ text: String(number), style: FOOTNOTE_REFERENCE_STYLE });
+    return TextRun({ text: String(number), style: FOOTNOTE_REFERENCE_STYLE });
   }
   context.referenced.add(number);
-  return new FootnoteReferenceRun(number);
+  return FootnoteReferenceRun(number);
 }
 
 const FORMAT_TAGS: Record<string, keyof RunFormat> = {
@@ -117,7 +117,7 @@ export function appendRuns(node: Node, format: RunFormat, context: ExportContext
   if (formatKey) return appendChildRuns(node, { ...format, [formatKey]: true }, context, out);
   switch (node.tagName) {
     case "BR":
-      return void out.push(new TextRun({ break: 1 }));
+      return void out.push(TextRun({ break: 1 }));
     case "INPUT":
       if ((node as HTMLInputElement).type === "checkbox") out.push(checkboxRun(node as HTMLInputElement));
       return;
@@ -126,7 +126,7 @@ export function appendRuns(node: Node, format: RunFormat, context: ExportContext
     case "A": {
       const href = node.getAttribute("href") ?? "";
       if (!isExternalLink(href)) return appendChildRuns(node, format, context, out);
-      return void out.push(new ExternalHyperlink({ link: href, children: childRuns(node, { ...format, link: true }, context) }));
+      return void out.push(ExternalHyperlink({ link: href, children: childRuns(node, { ...format, link: true }, context) }));
     }
     default:
       return appendChildRuns(node, format, context, out);

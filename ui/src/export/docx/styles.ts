@@ -36,6 +36,14 @@ export const documentStyles = {
 export const quoteBorder = { left: { style: BorderStyle.SINGLE, size: 18, color: RULE_COLOUR, space: 12 } };
 export const ruleBorder = { bottom: { style: BorderStyle.SINGLE, size: 6, color: RULE_COLOUR, space: 1 } };
 export const cellBorder = { style: BorderStyle.SINGLE, size: 4, color: RULE_COLOUR } as const;
+/**
+ * What every table cell has alike. The builder adds it (build.ts), so that it does not cross to
+ * the export worker once per cell.
+ */
+export const cellLook = {
+  borders: { top: cellBorder, left: cellBorder, bottom: cellBorder, right: cellBorder },
+  margins: { top: 60, left: 100, bottom: 60, right: 100 },
+} as const;
 
 /** Highlight scopes, tested in order as substrings of an element's whole class attribute. */
 const HIGHLIGHT_COLOURS: [patterns: string[], colour: string][] = [

@@ -4,7 +4,7 @@ import { Paragraph, Table, TableCell, TableRow } from "./model";
 import { maxOf, rowCells, tableRows, textLength } from "../walk";
 import type { ExportContext } from "./context";
 import { childRuns } from "./runs";
-import { HEADER_FILL, TABLE_WIDTH, cellBorder } from "./styles";
+import { HEADER_FILL, TABLE_WIDTH } from "./styles";
 
 const MAX_WEIGHT = 60;
 const MIN_WEIGHT = 4;
@@ -29,13 +29,11 @@ function cellAlignment(cell: Element) {
 function buildCell(cell: Element | undefined, width: number, context: ExportContext): TableCell {
   const header = cell?.tagName === "TH";
   const alignment = cell && cellAlignment(cell);
-  return new TableCell({
+  return TableCell({
     width: { size: width, type: WidthType.DXA },
-    borders: { top: cellBorder, left: cellBorder, bottom: cellBorder, right: cellBorder },
-    margins: { top: 60, left: 100, bottom: 60, right: 100 },
     ...(header && { shading: { type: ShadingType.CLEAR, color: "auto", fill: HEADER_FILL } }),
     children: [
-      new Paragraph({
+      Paragraph({
         ...(alignment && { alignment }),
         spacing: { after: 0 },
         children: cell ? childRuns(cell, header ? { bold: true } : {}, context) : [],
@@ -49,14 +47,14 @@ export function buildTable(table: Element, context: ExportContext): (Table | Par
   const rows = tableRows(table);
   const cells = rows.map(rowCells);
   const widths = columnWidths(cells);
-  const spacer = new Paragraph({ spacing: { after: 60 } });
+  const spacer = Paragraph({ spacing: { after: 60 } });
   if (widths.length === 0) return [spacer];
-  const built = new Table({
+  const built = Table({
     width: { size: TABLE_WIDTH, type: WidthType.DXA },
     columnWidths: widths,
     rows: rows.map(
       (row, r) =>
-        new TableRow({
+        TableRow({
           ...(row.parentElement?.tagName === "THEAD" && { tableHeader: true }),
           children: widths.map((width, c) => buildCell(cells[r][c], width, context)),
         }),

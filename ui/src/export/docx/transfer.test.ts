@@ -23,8 +23,8 @@ function walkedParts(): DocumentParts {
   const footnotes: DocumentParts["footnotes"] = [[1, walkBlocks(context.notes.get("fn1")!.item, {}, context, true)]];
   context.inNote = false;
   const body = walkBlocks(root, {}, context);
-  body.push(new Paragraph({ children: [new ImageRun({ type: "png", data: PNG, transformation: { width: 3, height: 4 } })] }));
-  return { footnotes, body, lists: context.lists };
+  body.push(Paragraph({ children: [ImageRun({ type: "png", picture: 0, transformation: { width: 3, height: 4 } })] }));
+  return { footnotes, body, lists: context.lists, pictures: [PNG] };
 }
 
 /** The writer's generated identifiers (relationships, media names, drawing ids) numbered in order of use. */
@@ -47,6 +47,7 @@ describe("blocks crossing to the export worker", () => {
       footnotes: parts.footnotes.map(([number, blocks]) => [number, unpackBlocks(structuredClone(packBlocks(blocks)))]),
       body: unpackBlocks(structuredClone(packBlocks(parts.body))),
       lists: structuredClone(parts.lists),
+      pictures: structuredClone(parts.pictures),
     };
     const [here, there] = await Promise.all([packDocument(parts), packDocument(crossed)].map(async (bytes) => unpack(await bytes)));
     const xml = (doc: Document) => new XMLSerializer().serializeToString(doc);

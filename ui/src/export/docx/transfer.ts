@@ -1,39 +1,23 @@
 /** What the page and the export worker say to each other, and how blocks cross between them. */
-import type { ListDefinition } from "./context";
+import type { ListPlan } from "./context";
 import type { Block } from "./model";
 
 /**
- * Blocks cross to the worker as JSON text with their pictures' bytes beside it: for a long
- * document's many small objects that is several times cheaper for the page's thread than the
- * structured clone of the objects themselves.
+ * Blocks cross to the worker as JSON text: for a long document's many small objects that is
+ * several times cheaper for the page's thread than the structured clone of the objects
+ * themselves. Pictures are not in the blocks (they name their bytes by number), so no replacer
+ * slows the engine's own JSON writer down.
  */
-export interface PackedBlocks {
-  json: string;
-  pictures: Uint8Array[];
-}
+export type PackedBlocks = string;
 
-const PICTURE_KEY = "$picture";
+export const packBlocks = (blocks: Block[]): PackedBlocks => JSON.stringify(blocks);
 
-export function packBlocks(blocks: Block[]): PackedBlocks {
-  const pictures: Uint8Array[] = [];
-  const json = JSON.stringify(blocks, (_key, value: unknown) => {
-    if (!(value instanceof Uint8Array)) return value;
-    pictures.push(value);
-    return { [PICTURE_KEY]: pictures.length - 1 };
-  });
-  return { json, pictures };
-}
-
-export function unpackBlocks({ json, pictures }: PackedBlocks): Block[] {
-  return JSON.parse(json, (_key, value: unknown) => {
-    const index = (value as Record<string, unknown> | null)?.[PICTURE_KEY];
-    return typeof index === "number" ? pictures[index] : value;
-  }) as Block[];
-}
+export const unpackBlocks = (json: PackedBlocks): Block[] => JSON.parse(json) as Block[];
 
 export type WorkerRequest =
+  | { type: "pictures"; pictures: Uint8Array[] }
   | { type: "footnote"; number: number; blocks: PackedBlocks }
   | { type: "body"; blocks: PackedBlocks }
-  | { type: "finish"; lists: ListDefinition[] };
+  | { type: "finish"; lists: ListPlan[] };
 
 export type WorkerReply = { type: "done"; bytes: Uint8Array } | { type: "failed"; message: string };

@@ -6,7 +6,7 @@ import { packDocument, type DocumentParts } from "./build";
 import { unpackBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
 import { failureText } from "../../failure-text";
 
-const parts: DocumentParts = { footnotes: [], body: [], lists: [] };
+const parts: DocumentParts = { footnotes: [], body: [], lists: [], pictures: [] };
 
 function reply(message: WorkerReply, transfer: Transferable[] = []): void {
   (self as unknown as Worker).postMessage(message, transfer);
@@ -14,7 +14,8 @@ function reply(message: WorkerReply, transfer: Transferable[] = []): void {
 
 self.onmessage = async (event: MessageEvent<WorkerRequest>) => {
   const request = event.data;
-  if (request.type === "footnote") parts.footnotes.push([request.number, unpackBlocks(request.blocks)]);
+  if (request.type === "pictures") parts.pictures = request.pictures;
+  else if (request.type === "footnote") parts.footnotes.push([request.number, unpackBlocks(request.blocks)]);
   else if (request.type === "body") for (const block of unpackBlocks(request.blocks)) parts.body.push(block);
   else {
     parts.lists = request.lists;
