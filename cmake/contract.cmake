@@ -1,7 +1,9 @@
 # The bridge between page and host is declared once, in contract/bridge.json. The host's side
-# of it, bridge_contract.h, is generated into `output_dir` at build time; `target` compiles
-# against it. The page's side is kept in ui/src (so that tsc and Vitest need no build): the
-# build fails when it is out of date, so the two sides never ship apart.
+# of it is generated into `output_dir` at build time: bridge_contract.h declares (it needs no
+# more of JSON than json_fwd.hpp, so every file may include it cheaply) and bridge_contract.cpp,
+# compiled into `target`, builds and reads the JSON. The page's side is kept in ui/src (so that
+# tsc and Vitest need no build): the build fails when it is out of date, so the two sides never
+# ship apart.
 find_program(ORVELLE_NODE node REQUIRED)
 
 function(orvelle_bridge_contract target output_dir)
@@ -9,12 +11,14 @@ function(orvelle_bridge_contract target output_dir)
   set(contract_dir ${source_dir}/contract)
   set(page_module ${source_dir}/ui/src/bridge-contract.ts)
   set(header ${output_dir}/bridge_contract.h)
+  set(source ${output_dir}/bridge_contract.cpp)
   add_custom_command(
-    OUTPUT ${header}
+    OUTPUT ${header} ${source}
     COMMAND ${ORVELLE_NODE} ${contract_dir}/generate.mjs --check-ts ${page_module} --cpp ${header}
+            --cpp-source ${source}
     DEPENDS ${contract_dir}/bridge.json ${contract_dir}/generate.mjs ${page_module}
-    COMMENT "Generating the bridge contract header"
+    COMMENT "Generating the host's side of the bridge contract"
     VERBATIM)
-  target_sources(${target} PRIVATE ${header})
+  target_sources(${target} PRIVATE ${header} ${source})
   target_include_directories(${target} PUBLIC ${output_dir})
 endfunction()

@@ -1,7 +1,10 @@
 #!/usr/bin/env node
 // Turns the bridge declaration (contract/bridge.json) into what each side compiles:
-//   node contract/generate.mjs --cpp <file>   the host's header (argument structs and parsers,
-//                                             answer kinds, the command table, event payloads)
+//   node contract/generate.mjs --cpp <file>   the host's header: declarations only (argument
+//                                             structs, parsers, records, events, the command
+//                                             table), needing no more of JSON than json_fwd.hpp
+//   node contract/generate.mjs --cpp-source <file>  the host's source: the parsers, the records'
+//                                             JSON and the events' payloads
 //   node contract/generate.mjs --ts <file>    the page's module (one typed function per command,
 //                                             one typed subscription per event)
 //   node contract/generate.mjs --check-ts <file>  fails unless the page's module is up to date
@@ -116,9 +119,10 @@ const isRaw = (command) => command.body === "raw";
 
 // ---- the host's header ----
 
+const argsStruct = (command) => `${pascal(command.name)}Args`;
+
 function cppArgs(command) {
-  const struct = `${pascal(command.name)}Args`;
-  const lines = [`struct ${struct} {`];
+  const lines = [`struct ${argsStruct(command)} {`];
   if (isRaw(command)) {
     for (const header of command.headers ?? []) {
       lines.push(`  ${HEADER_KINDS[header.kind].cpp} ${header.member};  // header ${header.name}`);
@@ -127,9 +131,13 @@ function cppArgs(command) {
   } else {
     for (const arg of command.args ?? []) lines.push(`  ${ARG_KINDS[arg.kind].cpp} ${arg.name};`);
   }
-  lines.push("};", "");
+  lines.push("};", `Result<${argsStruct(command)}> parse_${command.name}(const bridge::Request& request);`, "");
+  return lines;
+}
 
-  lines.push(`inline Result<${struct}> parse_${command.name}(const bridge::Request& request) {`);
+function cppParser(command) {
+  const struct = argsStruct(command);
+  const lines = [`Result<${struct}> parse_${command.name}(const bridge::Request& request) {`];
   lines.push(`  ${struct} args;`);
   if (isRaw(command)) {
     // The headers are checked before the body, so a request without them fails the same way
@@ -171,36 +179,57 @@ function answerRecords(commands, types) {
 // A record the host builds for an answer; a JSON object with its members. (Records that only
 // arguments carry are read by the host's readers into its own types.)
 function cppRecord(name, types) {
-  const members = types[name];
   const lines = [`struct ${name} {`];
-  for (const member of members) lines.push(`  ${kindOf(VALUE_KINDS, member.kind, name, types).cpp} ${member.name};`);
-  lines.push("", "  nlohmann::json json() const {", "    nlohmann::json object = nlohmann::json::object();");
-  for (const member of members) lines.push(`    object[${quoted(member.name)}] = json_value<nlohmann::json>(${member.name});`);
-  lines.push("    return object;", "  }", "};", "");
+  for (const member of types[name]) lines.push(`  ${kindOf(VALUE_KINDS, member.kind, name, types).cpp} ${member.name};`);
+  lines.push("", "  nlohmann::json json() const;", "};", "");
+  return lines;
+}
+
+function cppRecordJson(name, types) {
+  const lines = [`nlohmann::json ${name}::json() const {`, "  nlohmann::json object = nlohmann::json::object();"];
+  for (const member of types[name]) lines.push(`  object[${quoted(member.name)}] = json_value<nlohmann::json>(${member.name});`);
+  lines.push("  return object;", "}", "");
   return lines;
 }
 
 function cppEvent(event) {
-  const struct = pascal(event.name);
-  const lines = [`// ${event.doc ?? ""}`.trimEnd(), `struct ${struct} {`];
+  const lines = [`// ${event.doc ?? ""}`.trimEnd(), `struct ${pascal(event.name)} {`];
   lines.push(`  static constexpr std::string_view name = ${quoted(event.name)};`);
-  const members = event.members ?? [event.payload];
-  for (const member of members) lines.push(`  ${VALUE_KINDS[member.kind].cpp} ${member.name};`);
-  lines.push("", "  nlohmann::ordered_json payload() const {");
-  if (event.payload) {
-    lines.push(`    return json_value<nlohmann::ordered_json>(${event.payload.name});`);
-  } else {
-    lines.push("    nlohmann::ordered_json payload = nlohmann::ordered_json::object();");
-    for (const member of members) {
-      lines.push(`    payload[${quoted(member.name)}] = json_value<nlohmann::ordered_json>(${member.name});`);
-    }
-    lines.push("    return payload;");
-  }
-  lines.push("  }", "};", "");
+  for (const member of event.members ?? [event.payload]) lines.push(`  ${VALUE_KINDS[member.kind].cpp} ${member.name};`);
+  lines.push("", "  nlohmann::ordered_json payload() const;", "};", "");
   return lines;
 }
 
-export function renderCpp({ types, commands, events }) {
+function cppEventPayload(event) {
+  const lines = [`nlohmann::ordered_json ${pascal(event.name)}::payload() const {`];
+  if (event.payload) {
+    lines.push(`  return json_value<nlohmann::ordered_json>(${event.payload.name});`);
+  } else {
+    lines.push("  nlohmann::ordered_json payload = nlohmann::ordered_json::object();");
+    for (const member of event.members) {
+      lines.push(`  payload[${quoted(member.name)}] = json_value<nlohmann::ordered_json>(${member.name});`);
+    }
+    lines.push("  return payload;");
+  }
+  lines.push("}", "");
+  return lines;
+}
+
+// The templates whose bodies build JSON are instantiated once, in the generated source, for
+// every declared event and record answer; the header declares those instantiations.
+function cppInstantiations(commands, events, types, prefix) {
+  const event = (e) => `orvelle::contract::event::${pascal(e.name)}`;
+  // Record answers are "Name?" (answers::RecordOrNull); see recordKind.
+  const records = [...new Set(commands.map((command) => command.answer))]
+    .filter((answer) => ANSWER_KINDS[answer] === undefined)
+    .map((answer) => answer.replace(/\?$/, ""));
+  return [
+    ...events.map((e) => `${prefix}template void orvelle::Shell::send<${event(e)}>(const ${event(e)}&);`),
+    ...records.map((name) => `${prefix}template struct orvelle::contract::answers::RecordOrNull<orvelle::contract::${name}>;`),
+  ];
+}
+
+export function renderCppHeader({ types, commands, events }) {
   const answerOf = (command) => kindOf(ANSWER_KINDS, command.answer, command.name, types).cpp;
   const table = commands.map((command) => {
     const run = `run_parsed<${pascal(command.name)}Args, ${answerOf(command)}, &parse_${command.name}, &bridge::handlers::${command.name}>`;
@@ -220,13 +249,13 @@ export function renderCpp({ types, commands, events }) {
     "#include <optional>",
     "#include <string>",
     "#include <string_view>",
-    "#include <utility>",
     "#include <vector>",
     "",
-    "#include <nlohmann/json.hpp>",
+    "#include <nlohmann/json_fwd.hpp>",
     "",
     "#include \"bridge_answer.h\"",
     "#include \"bridge_args.h\"",
+    "#include \"bridge_types.h\"",
     "#include \"result.h\"",
     "#include \"shell.h\"",
     "",
@@ -249,6 +278,9 @@ export function renderCpp({ types, commands, events }) {
     "",
     "}  // namespace event",
     "}  // namespace orvelle::contract",
+    "",
+    "// Defined in the generated source: only there is JSON built.",
+    ...cppInstantiations(commands, events, types, "extern "),
     "",
     "// ---- one handler per command: each is defined once, in the host's code ----",
     "",
@@ -280,6 +312,33 @@ export function renderCpp({ types, commands, events }) {
     "};",
     "",
     "}  // namespace orvelle::contract",
+    "",
+  ].join("\n");
+}
+
+export function renderCppSource({ types, commands, events }) {
+  return [
+    "// Generated from contract/bridge.json by contract/generate.mjs: edit those, not this file.",
+    "// The JSON half of the contract: every parser, record and payload is built here, once.",
+    "#include \"bridge_contract.h\"",
+    "",
+    "#include <utility>",
+    "",
+    "#include <nlohmann/json.hpp>",
+    "",
+    "#include \"contract_json.h\"",
+    "",
+    "namespace orvelle::contract {",
+    "",
+    ...commands.flatMap(cppParser),
+    ...answerRecords(commands, types).flatMap((name) => cppRecordJson(name, types)),
+    "namespace event {",
+    "",
+    ...events.flatMap(cppEventPayload),
+    "}  // namespace event",
+    "}  // namespace orvelle::contract",
+    "",
+    ...cppInstantiations(commands, events, types, ""),
     "",
   ].join("\n");
 }
@@ -349,8 +408,8 @@ export function renderTypeScript({ types, commands, events }) {
 
 function main(argv) {
   const declaration = loadDeclaration();
-  const outputs = { "--cpp": renderCpp, "--ts": renderTypeScript };
-  if (argv.length === 0 || argv.length % 2 !== 0) throw new Error("usage: generate.mjs (--cpp|--ts|--check-ts) <file|-> …");
+  const outputs = { "--cpp": renderCppHeader, "--cpp-source": renderCppSource, "--ts": renderTypeScript };
+  if (argv.length === 0 || argv.length % 2 !== 0) throw new Error("usage: generate.mjs (--cpp|--cpp-source|--ts|--check-ts) <file|-> …");
   for (let i = 0; i < argv.length; i += 2) {
     if (argv[i] === "--check-ts") {
       if (readFileSync(argv[i + 1], "utf8") !== renderTypeScript(declaration)) {

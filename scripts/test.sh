@@ -6,8 +6,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 # The test build points the website at a local address, where the update tests serve their
-# manifest; the end-to-end tests learn the same address from ORVELLE_E2E_WEBSITE.
-website=http://127.0.0.1:47321
+# manifest; the end-to-end tests learn the same address from ORVELLE_E2E_WEBSITE. Another port
+# (ORVELLE_TEST_WEBSITE) lets two runs share a machine.
+website=${ORVELLE_TEST_WEBSITE:-http://127.0.0.1:47321}
 export ORVELLE_E2E_WEBSITE=$website
 
 section() { printf '\n===== %s =====\n' "$*"; }

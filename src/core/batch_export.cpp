@@ -5,8 +5,6 @@
 #include <system_error>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "os_error.h"
 
 namespace orvelle::batch {

@@ -9,8 +9,6 @@
 #include <type_traits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "bridge_types.h"
 #include "result.h"
 
@@ -20,49 +18,30 @@ class Dispatcher;
 
 namespace orvelle::contract {
 
-// The JSON value of a declared member: null for an empty optional, an object for a record, an
-// array for a list.
-template <typename Json, typename T>
-Json json_value(const T& value) {
-  if constexpr (requires { value.json(); }) {
-    return value.json();
-  } else if constexpr (requires { value.has_value(); }) {
-    return value ? json_value<Json>(*value) : Json(nullptr);
-  } else if constexpr (requires { value.front().json(); }) {
-    Json list = Json::array();
-    for (const auto& entry : value) list.push_back(entry.json());
-    return list;
-  } else {
-    return Json(value);
-  }
-}
-
+// Each kind's encoder builds JSON, so it is defined out of line (bridge_answer.cpp; a record's
+// in the generated contract source), and answering compiles no JSON.
 namespace answers {
 struct Text {
   using Value = std::string;
-  static bridge::Response encode(Value text) { return bridge::Response::json(std::move(text)); }
+  static bridge::Response encode(Value text);
 };
 struct TextOrNull {
   using Value = std::optional<std::string>;
-  static bridge::Response encode(Value text) {
-    return bridge::Response::json(text ? nlohmann::json(std::move(*text)) : nlohmann::json(nullptr));
-  }
+  static bridge::Response encode(Value text);
 };
 struct Null {
   using Value = Done;
-  static bridge::Response encode(Value) { return bridge::Response::json(nullptr); }
+  static bridge::Response encode(Value);
 };
 struct Bytes {
   using Value = std::string;
-  static bridge::Response encode(Value bytes) { return bridge::Response::bytes(std::move(bytes)); }
+  static bridge::Response encode(Value bytes);
 };
 // A declared record, or null.
 template <typename Record>
 struct RecordOrNull {
   using Value = std::optional<Record>;
-  static bridge::Response encode(const Value& record) {
-    return bridge::Response::json(json_value<nlohmann::json>(record));
-  }
+  static bridge::Response encode(const Value& record);
 };
 }  // namespace answers
 

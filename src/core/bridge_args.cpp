@@ -1,5 +1,7 @@
 #include "bridge_args.h"
 
+#include <nlohmann/json.hpp>
+
 #include "percent.h"
 
 namespace orvelle::bridge::args {

@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <nlohmann/json.hpp>
-
 namespace orvelle::pdf {
 
 contract::event::PdfDone done(const std::string& path, std::optional<std::string_view> reason) {

@@ -51,11 +51,11 @@ class Shell {
   // Sends an event to the page, members in the order given; a failure to deliver is ignored.
   virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
 
-  // Sends one of the declared events (contract::event::*) under its declared name.
+  // Sends one of the declared events (contract::event::*) under its declared name. Defined in
+  // the generated contract source for every declared event, so that a sender compiles no JSON
+  // (and an undeclared event does not link).
   template <typename Event>
-  void send(const Event& event) {
-    emit(Event::name, event.payload());
-  }
+  void send(const Event& event);
 };
 
 }  // namespace orvelle

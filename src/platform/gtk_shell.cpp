@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge_contract.h"
 #include "bridge_types.h"
 #include "dialogs.h"

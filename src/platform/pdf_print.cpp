@@ -4,8 +4,6 @@
 
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
 #include "gobject_ptr.h"
 #include "main_loop.h"
 #include "pdf_export.h"

@@ -69,7 +69,7 @@ export function openUrl(url: string): Promise<null> {
   return invoke<null>("open_url", { url });
 }
 
-/** The document the page now shows, "" for none. */
+/** The document the page shows or is opening at start-up, "" for none; the first report shows the window. */
 export function documentShown(path: string): Promise<null> {
   return invoke<null>("document_shown", { path });
 }
