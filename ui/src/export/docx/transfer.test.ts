@@ -6,7 +6,7 @@ import { packDocument, type DocumentParts } from "./build";
 import type { ExportContext } from "./context";
 import { collectFootnotes } from "./footnotes";
 import { ImageRun, Paragraph } from "./model";
-import { packBlocks, unpackBlocks } from "./transfer";
+import { BlockBuffer, packBlocks, unpackBlocks, unpackSlice } from "./transfer";
 
 const PNG = Uint8Array.from([137, 80, 78, 71, 13, 10, 26, 10, 0, 255, 1, 2]);
 
@@ -55,6 +55,28 @@ describe("blocks crossing to the export worker", () => {
       expect(withoutIds(xml(there[part])), part).toBe(withoutIds(xml(here[part])));
     }
     expect(there.files.filter((f) => f.startsWith("word/media/"))).toHaveLength(1);
+  });
+});
+
+describe("a slice's blocks in one transferred buffer", () => {
+  const step = (text: string) => [Paragraph({ children: [{ kind: "TextRun", options: { text } }] })];
+
+  it("arrive whole and in order: line feeds, any script, a lone surrogate, past the first buffer's size", () => {
+    const texts = ["plain", "line\nfeed", "été, 日本語, 🙂", "half \uD83D pair", "x".repeat(5000), ""];
+    const buffer = new BlockBuffer(16);
+    for (const text of texts) buffer.add(step(text));
+    const slice = buffer.take();
+    const crossed = structuredClone(slice, { transfer: [slice.bytes] });
+    expect(unpackSlice(crossed)).toEqual(texts.flatMap(step));
+  });
+
+  it("starts again empty after each hand-over", () => {
+    const buffer = new BlockBuffer(16);
+    buffer.add(step("first"));
+    buffer.take();
+    expect(buffer.isEmpty).toBe(true);
+    buffer.add(step("second"));
+    expect(unpackSlice(buffer.take())).toEqual(step("second"));
   });
 });
 

@@ -14,10 +14,63 @@ export const packBlocks = (blocks: Block[]): PackedBlocks => JSON.stringify(bloc
 
 export const unpackBlocks = (json: PackedBlocks): Block[] => JSON.parse(json) as Block[];
 
+/** The JSON writer escapes every line feed inside a value: one between two texts separates them. */
+const SEPARATOR = 10;
+
+/**
+ * A slice's blocks as UTF-8 JSON in a buffer whose memory is handed to the worker, not copied:
+ * cloning the text of a slice for the worker cost the page ~7 ms a megabyte. Each step's blocks
+ * are written as soon as the walk made them, so they die young.
+ */
+export class BlockBuffer {
+  private readonly encoder = new TextEncoder();
+  private bytes: Uint8Array;
+  private length = 0;
+
+  constructor(private readonly initialSize = 256 * 1024) {
+    this.bytes = new Uint8Array(initialSize);
+  }
+
+  get isEmpty(): boolean {
+    return this.length === 0;
+  }
+
+  add(blocks: Block[]): void {
+    const json = packBlocks(blocks);
+    // A UTF-16 unit takes at most 3 bytes in UTF-8.
+    const needed = this.length + 1 + json.length * 3;
+    if (needed > this.bytes.length) {
+      const grown = new Uint8Array(Math.max(needed, this.bytes.length * 2));
+      grown.set(this.bytes.subarray(0, this.length));
+      this.bytes = grown;
+    }
+    if (this.length > 0) this.bytes[this.length++] = SEPARATOR;
+    this.length += this.encoder.encodeInto(json, this.bytes.subarray(this.length)).written;
+  }
+
+  /** The written blocks, to be transferred; the buffer starts again empty. */
+  take(): PackedSlice {
+    const slice = { bytes: this.bytes.buffer as ArrayBuffer, length: this.length };
+    this.bytes = new Uint8Array(Math.max(this.initialSize, this.length));
+    this.length = 0;
+    return slice;
+  }
+}
+
+export interface PackedSlice {
+  bytes: ArrayBuffer;
+  length: number;
+}
+
+export function unpackSlice({ bytes, length }: PackedSlice): Block[] {
+  const text = new TextDecoder().decode(new Uint8Array(bytes, 0, length));
+  return text.split("\n").flatMap(unpackBlocks);
+}
+
 export type WorkerRequest =
   | { type: "pictures"; pictures: Uint8Array[] }
   | { type: "footnote"; number: number; blocks: PackedBlocks }
-  | { type: "body"; blocks: PackedBlocks }
+  | { type: "body"; slice: PackedSlice }
   | { type: "finish"; lists: ListPlan[] };
 
 export type WorkerReply = { type: "done"; bytes: Uint8Array } | { type: "failed"; message: string };

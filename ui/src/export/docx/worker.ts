@@ -3,7 +3,7 @@
  * builds and packs the document away from the page's thread.
  */
 import { packDocument, type DocumentParts } from "./build";
-import { unpackBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
+import { unpackBlocks, unpackSlice, type WorkerReply, type WorkerRequest } from "./transfer";
 import { failureText } from "../../failure-text";
 
 const parts: DocumentParts = { footnotes: [], body: [], lists: [], pictures: [] };
@@ -16,7 +16,7 @@ self.onmessage = async (event: MessageEvent<WorkerRequest>) => {
   const request = event.data;
   if (request.type === "pictures") parts.pictures = request.pictures;
   else if (request.type === "footnote") parts.footnotes.push([request.number, unpackBlocks(request.blocks)]);
-  else if (request.type === "body") for (const block of unpackBlocks(request.blocks)) parts.body.push(block);
+  else if (request.type === "body") for (const block of unpackSlice(request.slice)) parts.body.push(block);
   else {
     parts.lists = request.lists;
     try {
