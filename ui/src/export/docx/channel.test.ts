@@ -50,8 +50,7 @@ describe("the export worker's channel", () => {
     expect(pictures.map((bytes) => [...bytes])).toEqual([[...atob("iVBORw0KGgo=")].map((c) => c.charCodeAt(0))]);
     // Blocks cross as JSON text (UTF-8 bytes) that names the picture by number; list definitions as plans.
     const body = requests.find((r) => r.type === "body")!;
-    const slice = body.type === "body" ? body.slice : { bytes: new ArrayBuffer(0), length: 0 };
-    expect(new TextDecoder().decode(new Uint8Array(slice.bytes, 0, slice.length))).toContain('"picture":0');
+    expect(new TextDecoder().decode(body.type === "body" ? body.slice : undefined)).toContain('"picture":0');
     const finish = requests.at(-1)!;
     expect(finish.type === "finish" && finish.lists[0]).toEqual({ reference: "list-1", ordered: expect.any(Boolean), start: expect.any(Number) });
   });

@@ -46,8 +46,7 @@ export class DocumentSink {
   /** Sends the blocks given since the last hand-over. */
   handOver(): void {
     if (!this.worker || this.slice.isEmpty) return;
-    const slice = this.slice.take();
-    this.send({ type: "body", slice }, [slice.bytes]);
+    this.send({ type: "body", slice: this.slice.take() });
   }
 
   /** The packed document; nothing when the worker could not load. */

@@ -71,7 +71,7 @@ async function exportWorker() {
 function sliceOf(blocks: Parameters<BlockBuffer["add"]>[0]) {
   const buffer = new BlockBuffer();
   buffer.add(blocks);
-  return buffer.take();
+  return structuredClone(buffer.take());
 }
 
 describe("the export worker", () => {
@@ -99,8 +99,7 @@ describe("the export worker", () => {
 
   it("reports a piece it could not read when the bytes are asked for, instead of packing without it", async () => {
     const { send, replies } = await exportWorker();
-    const unreadable = new TextEncoder().encode('[{"kind":"Paragraph"');
-    await send({ type: "body", slice: { bytes: unreadable.buffer as ArrayBuffer, length: unreadable.length } });
+    await send({ type: "body", slice: new TextEncoder().encode('[{"kind":"Paragraph"') });
     await send({ type: "body", slice: sliceOf([Paragraph({})]) });
     expect(replies).toEqual([]);
     await send({ type: "finish", lists: [] });
@@ -115,18 +114,19 @@ describe("a slice's blocks in one transferred buffer", () => {
     const texts = ["plain", "line\nfeed", "été, 日本語, 🙂", "half \uD83D pair", "x".repeat(5000), ""];
     const buffer = new BlockBuffer(16);
     for (const text of texts) buffer.add(step(text));
-    const slice = buffer.take();
-    const crossed = structuredClone(slice, { transfer: [slice.bytes] });
-    expect(unpackSlice(crossed)).toEqual(texts.flatMap(step));
+    expect(unpackSlice(structuredClone(buffer.take()))).toEqual(texts.flatMap(step));
   });
 
-  it("starts again empty after each hand-over", () => {
-    const buffer = new BlockBuffer(16);
+  it("starts again empty after each hand-over, in the same memory", () => {
+    const buffer = new BlockBuffer(64);
     buffer.add(step("first"));
-    buffer.take();
+    const first = structuredClone(buffer.take());
     expect(buffer.isEmpty).toBe(true);
     buffer.add(step("second"));
-    expect(unpackSlice(buffer.take())).toEqual(step("second"));
+    const second = buffer.take();
+    expect([unpackSlice(first), unpackSlice(second)]).toEqual([step("first"), step("second")]);
+    buffer.add(step("third"));
+    expect(buffer.take().buffer).toBe(second.buffer);
   });
 });
 

@@ -18,8 +18,9 @@ export const unpackBlocks = (json: PackedBlocks): Block[] => JSON.parse(json) as
 const SEPARATOR = 10;
 
 /**
- * A slice's blocks as UTF-8 JSON in a buffer whose memory is handed to the worker, not copied:
- * cloning the text of a slice for the worker cost the page ~7 ms a megabyte. Each step's blocks
+ * A slice's blocks as UTF-8 JSON in one buffer that the export reuses: cloning the text of a
+ * slice for the worker cost the page ~7 ms a megabyte, copying bytes costs next to nothing, and
+ * a buffer reused allocates nothing on the page for its collector to count. Each step's blocks
  * are written as soon as the walk made them, so they die young.
  */
 export class BlockBuffer {
@@ -27,7 +28,7 @@ export class BlockBuffer {
   private bytes: Uint8Array;
   private length = 0;
 
-  constructor(private readonly initialSize = 256 * 1024) {
+  constructor(initialSize = 256 * 1024) {
     this.bytes = new Uint8Array(initialSize);
   }
 
@@ -48,23 +49,21 @@ export class BlockBuffer {
     this.length += this.encoder.encodeInto(json, this.bytes.subarray(this.length)).written;
   }
 
-  /** The written blocks, to be transferred; the buffer starts again empty. */
+  /**
+   * The blocks written since the last call, and the buffer starts again empty. The bytes are the
+   * buffer's own: valid until the next `add`, so they are posted (copied) at once.
+   */
   take(): PackedSlice {
-    const slice = { bytes: this.bytes.buffer as ArrayBuffer, length: this.length };
-    this.bytes = new Uint8Array(Math.max(this.initialSize, this.length));
+    const slice = this.bytes.subarray(0, this.length);
     this.length = 0;
     return slice;
   }
 }
 
-export interface PackedSlice {
-  bytes: ArrayBuffer;
-  length: number;
-}
+export type PackedSlice = Uint8Array;
 
-export function unpackSlice({ bytes, length }: PackedSlice): Block[] {
-  const text = new TextDecoder().decode(new Uint8Array(bytes, 0, length));
-  return text.split("\n").flatMap(unpackBlocks);
+export function unpackSlice(slice: PackedSlice): Block[] {
+  return new TextDecoder().decode(slice).split("\n").flatMap(unpackBlocks);
 }
 
 export type WorkerRequest =
