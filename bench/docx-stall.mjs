@@ -3,7 +3,7 @@
 // doing around each long gap (messages to the export worker, bridge requests, notices, and the
 // engine's collections of the page's own heap, from its GC log).
 // Prints figures; asserts nothing. Run through bench/docx-stall.sh (private X and D-Bus).
-//   node bench/docx-stall.mjs [--runs N] [--sections N]
+//   node bench/docx-stall.mjs [--runs N] [--sections N] [--idle SECONDS]
 import { mkdtempSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -12,9 +12,11 @@ import { start } from "../tests/e2e/lib/app.mjs";
 import { saveThroughMenu } from "../tests/e2e/lib/export.mjs";
 import { sectionedDocument } from "../tests/e2e/lib/large-document.mjs";
 
-const { values } = parseArgs({ options: { runs: { type: "string", default: "5" }, sections: { type: "string", default: "2500" } } });
+const options = { runs: { type: "string", default: "5" }, sections: { type: "string", default: "2500" }, idle: { type: "string", default: "10" } };
+const { values } = parseArgs({ options });
 const runs = Number(values.runs);
 const sections = Number(values.sections);
+const idleSeconds = Number(values.idle);
 
 /** The page-side probe: gaps between timer ticks, and a log of what the page did and when. */
 function installProbe() {
@@ -94,22 +96,25 @@ function describeGap(gap, log, pageCollections) {
 }
 
 /**
- * The control: the same timer on the idle page for 10 s. What it sees is the machine (other
- * programs, the engine's own housekeeping), not the export.
+ * The control: the same timer on the idle page for `--idle` seconds. What it sees is the machine
+ * (other programs, the engine's own housekeeping), not the export. The engine checks the web
+ * process's memory every 30 s and may release some on the page's thread: `--idle 65` covers two
+ * checks.
  */
-function idleGap(app) {
-  return app.executeAsync((done) => {
-    let last = performance.now();
-    let longest = 0;
-    const timer = setInterval(() => {
+async function idleGap(app) {
+  await app.execute(() => {
+    const control = { last: performance.now(), longest: 0 };
+    control.timer = setInterval(() => {
       const now = performance.now();
-      longest = Math.max(longest, now - last);
-      last = now;
+      control.longest = Math.max(control.longest, now - control.last);
+      control.last = now;
     }, 10);
-    setTimeout(() => {
-      clearInterval(timer);
-      done(longest);
-    }, 10_000);
+    window.__control = control;
+  });
+  await new Promise((resolve) => setTimeout(resolve, idleSeconds * 1000));
+  return app.execute(() => {
+    clearInterval(window.__control.timer);
+    return window.__control.longest;
   });
 }
 
@@ -124,7 +129,7 @@ try {
     async () => ((await app.execute(() => document.getElementById("content").lastElementChild?.textContent ?? "")).includes("second point") ? true : null),
     { timeout: 180_000, message: "the large document shown" },
   );
-  console.log(`control, before the exports: longest gap on the idle page over 10 s: ${(await idleGap(app)).toFixed(0)} ms`);
+  console.log(`control, before the exports: longest gap on the idle page over ${idleSeconds} s: ${(await idleGap(app)).toFixed(0)} ms`);
   const pageHeaps = new Set(collections.map((c) => c.heap));
   const onPage = () => collections.filter((c) => pageHeaps.has(c.heap));
   console.log(`Word export of ${sections} sections: page stalls while "Saving…" shows (ms)`);
@@ -164,7 +169,7 @@ try {
       console.log(`  ${posts.length} posts, slowest ${slowest.took.toFixed(1)} ms (${slowest.size} B); largest ${Math.max(...posts.map((p) => p.size))} B`);
     }
   }
-  console.log(`control, after the exports: longest gap on the idle page over 10 s: ${(await idleGap(app)).toFixed(0)} ms`);
+  console.log(`control, after the exports: longest gap on the idle page over ${idleSeconds} s: ${(await idleGap(app)).toFixed(0)} ms`);
   const sorted = [...longest].sort((a, b) => a - b);
   console.log(`longest stall over ${runs} runs: median ${sorted[Math.floor(runs / 2)].toFixed(0)} ms, min ${sorted[0].toFixed(0)}, max ${sorted.at(-1).toFixed(0)}`);
 } finally {
