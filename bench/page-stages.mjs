@@ -9,7 +9,8 @@
 //     --against REV   also build the page of git revision REV and compare: both run interleaved,
 //                     round by round, so that the comparison shares the machine's drift
 //     --summary       print only whether #content came out the same everywhere
-// The script compares the digest of #content after every run: a speed-up must not change it.
+// The script compares digests of #content and of its layout after every run: a speed-up must
+// change neither.
 import { execFileSync } from "node:child_process";
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync } from "node:fs";
 import { createServer } from "node:http";
@@ -134,6 +135,7 @@ try {
           if (output !== undefined) {
             if (!outputs.has(doc.file)) outputs.set(doc.file, new Set());
             outputs.get(doc.file).add(output);
+            if (process.env.SHOW_OUTPUTS) console.log(`${doc.file} page ${pages.indexOf(page) + 1}: ${output}`);
           }
         }
       }
@@ -169,6 +171,6 @@ pageDirs.forEach((dir, i) => console.log(`page ${i + 1}: ${i === 0 && values.aga
 const differing = [...outputs].filter(([, seen]) => seen.size > 1);
 console.log(
   differing.length
-    ? `#content DIFFERS between runs or pages for: ${differing.map(([file]) => file).join(", ")}`
-    : `#content: the same in every run on every page (${outputs.size} documents)`,
+    ? `#content or its layout DIFFERS between runs or pages for: ${differing.map(([file]) => file).join(", ")}`
+    : `#content and its layout: the same in every run on every page (${outputs.size} documents)`,
 );

@@ -2,7 +2,7 @@
 // page afresh for every run, so the JavaScript engine starts cold, as when a document opens.
 import "../../ui/src/styles/index.css";
 import { createMarkdownRenderer } from "../../ui/src/render/markdown";
-import { renderDocument } from "../../ui/src/render/index";
+import { renderDocument, renderFragment } from "../../ui/src/render/index";
 import { sanitizeToFragment } from "../../ui/src/render/sanitize";
 import { stages } from "./trace";
 import DOMPurify from "dompurify";
@@ -18,15 +18,30 @@ function digest(text: string): string {
 
 /**
  * The viewer's own stages for one rendering: markdown, sanitize, post, insert (with layout),
- * and a digest of what #content holds afterwards (or of the error that stopped it).
+ * and digests of what #content holds afterwards and of where its elements are (or of the error
+ * that stopped it).
  */
-function pipeline(text: string, path: string): { stages: Stages; output: string } {
+async function pipeline(text: string, path: string): Promise<{ stages: Stages; output: string }> {
   try {
     renderDocument(text, path);
   } catch (error) {
     return { stages: { ...stages }, output: `error: ${String(error)}` };
   }
-  return { stages: { ...stages }, output: digest(document.getElementById("content")!.innerHTML) };
+  const content = document.getElementById("content")!;
+  const taken = { ...stages };
+  const markup = digest(content.innerHTML);
+  // where every element landed once fonts and images are in (a failed image becomes its
+  // fallback meanwhile): the same markup must also lay out the same
+  await document.fonts.ready;
+  for (let waited = 0; waited < 3000 && [...content.querySelectorAll("img")].some((image) => !image.complete); waited += 50) {
+    await new Promise((done) => setTimeout(done, 50));
+  }
+  await new Promise((done) => setTimeout(done, 50));
+  const boxes = [...content.querySelectorAll("*")].map((element) => {
+    const box = element.getBoundingClientRect();
+    return `${box.x},${box.y},${box.width},${box.height}`;
+  });
+  return { stages: taken, output: `${markup} layout ${digest(boxes.join(";"))}` };
 }
 
 function timed<T>(into: Stages, name: string, run: () => T): T {
@@ -72,5 +87,5 @@ function markdownDetail(text: string): { stages: Stages } {
   return { stages: into };
 }
 
-Object.assign(window, { pipeline, markdownDetail, createMarkdownRenderer, DOMPurify, sanitizeToFragment });
+Object.assign(window, { renderFragment, pipeline, markdownDetail, createMarkdownRenderer, DOMPurify, sanitizeToFragment });
 document.documentElement.dataset.ready = "true";
