@@ -1,5 +1,6 @@
 import DOMPurify from "dompurify";
 import { sanitizeBlocks } from "./sanitize-blocks";
+import type { AttributeCheck } from "./untouched";
 
 // DOMPurify's defaults plus two MathML elements, without which KaTeX's TeX annotation (the
 // formula's source, which the exporters read) would be stripped. "style" goes with its content,
@@ -22,12 +23,24 @@ const LATER_PIECE_SETTINGS = { ...SANITIZER_SETTINGS, FORCE_BODY: true };
 // touching the state of the one that sanitises.
 let attributeChecker: typeof DOMPurify | undefined;
 
-function keepsAttribute(tag: string, name: string, value: string): boolean {
+/**
+ * The attribute check for one sanitising. The same class names and values recur thousands of
+ * times, so answers are remembered, but only for this document: whether an id or name is kept
+ * depends on what the page holds at the time.
+ */
+function attributeCheckForOneDocument(): AttributeCheck {
   if (!attributeChecker) {
     attributeChecker = DOMPurify(window);
     attributeChecker.setConfig(SANITIZER_SETTINGS);
   }
-  return attributeChecker.isValidAttribute(tag, name, value);
+  const checker = attributeChecker;
+  const known = new Map<string, boolean>();
+  return (tag, name, value) => {
+    const key = `${tag}\u0000${name}\u0000${value}`;
+    let kept = known.get(key);
+    if (kept === undefined) known.set(key, (kept = checker.isValidAttribute(tag, name, value)));
+    return kept;
+  };
 }
 
 /**
@@ -36,7 +49,7 @@ function keepsAttribute(tag: string, name: string, value: string): boolean {
  */
 export function sanitizeToFragment(html: string, laterPiece = false): DocumentFragment {
   const settings = laterPiece ? LATER_PIECE_SETTINGS : SANITIZER_SETTINGS;
-  const fragment = sanitizeBlocks(html, settings, DOMPurify, keepsAttribute);
+  const fragment = sanitizeBlocks(html, settings, DOMPurify, attributeCheckForOneDocument());
   // DOMPurify answers null only for input it cannot parse at all (never for HTML text).
   if (!fragment) throw new Error("the rendered document could not be sanitised");
   return fragment;
