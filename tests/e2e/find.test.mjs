@@ -27,6 +27,13 @@ function findState(app) {
   });
 }
 
+/** Types into the find field and waits until the page has every key: xdotool only sends them. */
+async function typeQuery(app, text) {
+  const before = await app.execute(() => document.getElementById("find-input").value);
+  await app.type(text);
+  await app.waitInPage((wanted) => document.getElementById("find-input").value === wanted, before + text);
+}
+
 async function countAfter(app, keys, expected) {
   for (const key of keys) await app.key(key);
   await settle(app);
@@ -102,11 +109,11 @@ describe("find in page", () => {
 
     await app.key("slash");
     await app.waitInPage(() => document.activeElement?.id === "find-input");
-    await app.type("filler line 6");
+    await typeQuery(app, "filler line 6");
     // "Filler line 6" and "Filler line 60", whatever the case.
     await countAfter(app, [], "1 of 2");
     // "/" typed into the field is text, not a shortcut.
-    await app.type("/");
+    await typeQuery(app, "/");
     await countAfter(app, [], "No matches");
     await app.key("Escape");
     await app.key("slash");
