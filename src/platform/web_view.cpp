@@ -16,10 +16,11 @@ constexpr char expected_load_key[] = "orvelle-expected-load";
 WebKitSettings* create_settings(const WebViewOptions& options) {
   WebKitSettings* settings = webkit_settings_new();
   // Without a GPU, compositing in software doubles the web process' memory for no gain.
-  // Workaround: not under automation, because with this policy WebKitWebDriver's screenshots
-  // never complete in WebKitGTK 2.50. The exception can go once, after a WebKitGTK update,
-  // the end-to-end helper `app.screenshot()` (tests/e2e/lib/app.mjs) returns with it set.
-  if (!options.has_gpu && !options.automation) {
+  // Automation gets the same setting, so the end-to-end tests and benchmarks see the memory and
+  // the collections a user's page has (with 2,500 sections shown: ~400 MB, not ~800). The price:
+  // WebKitWebDriver's own screenshots never complete with it in WebKitGTK 2.50; pictures of the
+  // window are taken from the X server instead.
+  if (!options.has_gpu) {
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   }

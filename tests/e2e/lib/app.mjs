@@ -195,6 +195,11 @@ class App {
     return input.windowName(this.windowId);
   }
 
+  /**
+   * WebKitWebDriver's screenshot: it never completes in WebKitGTK 2.50 while the viewer draws
+   * without compositing, as it does on machines without a GPU (this one): take pictures of the
+   * window from the X server there.
+   */
   async screenshot(file) {
     await this.browser.saveScreenshot(file);
   }
