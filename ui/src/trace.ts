@@ -21,6 +21,11 @@ export function timeStage<T>(name: string, run: () => T): T {
   }
 }
 
+/** Replaces the last rendering's stages with figures measured elsewhere (a progressive rendering). */
+export function recordStages(measured: Array<[string, number]>): void {
+  if (tracing) stages = measured;
+}
+
 /** While tracing, lays the element out now, so that the stage it belongs to includes layout. */
 export function layOutNow(element: HTMLElement): void {
   if (tracing) void element.getBoundingClientRect();
