@@ -8,7 +8,7 @@
  * order, and references between elements are settled once every id is known.
  */
 import { announceRendered } from "../rendered";
-import { recordStages, traceMark } from "../trace";
+import { recordStages, traceMark, watchFrames } from "../trace";
 import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
 import type { ParseReply } from "./parse-messages";
@@ -65,6 +65,7 @@ class ProgressiveRendering implements RenderJob {
   private settleComplete!: (value: boolean) => void;
   private fail!: (error: unknown) => void;
   private readonly wake = new MessageChannel();
+  private readonly framesWatched = watchFrames();
 
   constructor(text: string, path: string, imageVersion: number | undefined) {
     this.context = { path, imageVersion, takenIds: new Set() };
@@ -93,6 +94,7 @@ class ProgressiveRendering implements RenderJob {
   }
 
   private end(): void {
+    this.framesWatched();
     this.stream.stop();
     this.wake.port1.close();
     if (current === this) current = undefined;
@@ -174,7 +176,7 @@ class ProgressiveRendering implements RenderJob {
       this.showFirst();
     }
     this.timed("post", () => settleReferences(this.held, this.content));
-    recordStages(Object.entries(this.times));
+    recordStages([...Object.entries(this.times), ["frame-gap", this.framesWatched()]]);
     this.end();
     announceRendered(this.content);
     this.settleComplete(true);
