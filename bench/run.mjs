@@ -70,7 +70,7 @@ const figures = [
 ];
 
 // The floor shows the same final HTML with the viewer's own stylesheet (from the built bundle).
-for (const name of ["readme", "big"]) writeFloorPage(repo, files[name], files[`${name}Floor`]);
+for (const name of ["readme", "big"]) writeFloorPage(repo, buildDir, files[name], files[`${name}Floor`]);
 
 const rows = [];
 const data = {};

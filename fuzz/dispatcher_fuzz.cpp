@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bridge.h"
+#include "bridge_contract.h"
 #include "check.h"
 #include "reference.h"
 #include "stub_file_commands.h"
@@ -33,8 +34,10 @@ struct InstantShell : orvelle::Shell {
     answer(std::nullopt);
   }
   void set_title(const std::string&) override {}
-  std::optional<std::string> launch_url(const std::string&) override { return std::nullopt; }
-  std::optional<std::string> start_pdf_export(const std::string&) override { return std::nullopt; }
+  orvelle::Result<orvelle::Done> launch_url(const std::string&) override { return orvelle::Done{}; }
+  orvelle::Result<orvelle::Done> start_pdf_export(const std::string&) override {
+    return orvelle::Done{};
+  }
   void document_shown(const std::string&) override {}
   void reload_page() override {}
   void watch_files(const std::string&, const std::vector<std::string>&) override {}
@@ -42,11 +45,14 @@ struct InstantShell : orvelle::Shell {
   void emit(std::string_view, const nlohmann::ordered_json&) override {}
 };
 
-constexpr std::array<std::string_view, 18> command_names{
-    "read_markdown", "read_binary",   "write_file",  "initial_file", "dialog_open",
-    "dialog_save",   "set_title",     "app_version", "open_url",     "export_pdf",
-    "document_shown", "export_job",   "export_report", "watch_file", "add_recent",
-    "reload_page",   "trace_mark",    "READ_MARKDOWN"};
+// Every declared command, and each of them in capitals (which no command answers to).
+std::string command_name(FuzzedDataProvider& input) {
+  std::string name(input.PickValueInArray(orvelle::contract::command_names));
+  if (input.ConsumeBool()) {
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+  return name;
+}
 constexpr std::array<std::string_view, 6> header_names{"x-path", "X-Path", "origin",
                                                        "referer", "content-type", "x-other"};
 constexpr std::string_view app_origin = "orvelle://localhost";
@@ -88,8 +94,7 @@ std::optional<std::string> expected_path(const Request& request) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   Request request;
-  request.command = input.ConsumeBool() ? std::string(input.PickValueInArray(command_names))
-                                        : input.ConsumeRandomLengthString(16);
+  request.command = input.ConsumeBool() ? command_name(input) : input.ConsumeRandomLengthString(16);
   request.kind = input.ConsumeBool() ? BodyKind::raw : BodyKind::named_args;
   for (int count = input.ConsumeIntegralInRange(0, 3); count > 0; --count) {
     const std::string name = input.ConsumeBool() ? std::string(input.PickValueInArray(header_names))

@@ -27,7 +27,7 @@ std::string decode_lossy(std::string_view bytes) {
     const char* p = bytes.data() + at;
     const std::size_t left = bytes.size() - at;
     // The sequence length the lead byte announces; GLib decides whether those bytes are valid.
-    const std::size_t length = g_utf8_skip[static_cast<std::uint8_t>(*p)];
+    const auto length = static_cast<std::size_t>(g_utf8_skip[static_cast<std::uint8_t>(*p)]);  // 1 to 6
     if (*p == '\0' || (length <= left && g_utf8_validate_len(p, length, nullptr))) {
       const std::size_t taken = *p == '\0' ? 1 : length;
       text.append(p, taken);

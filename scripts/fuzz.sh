@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in fuzz/ (clang, AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs each one. By default a short run of a few seconds per target, as part of the tests;
+# Builds the libFuzzer targets in fuzz/ (the CMake preset "fuzz": clang, AddressSanitizer +
+# UndefinedBehaviorSanitizer) and runs each one. By default a short run of a few seconds per target, as part of the tests;
 # --long runs each target for FUZZ_SECONDS (default 600).
 # A failure leaves the input that broke a property in build-fuzz/findings/<target>/.
 set -euo pipefail
@@ -15,8 +15,13 @@ fi
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/setup.sh --test installs it)" >&2; exit 1; }
 
 build=build-fuzz
-CXX=clang++ cmake -S fuzz -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+# build-fuzz/ once held a project of its own (fuzz/); its cache would refuse the preset. The
+# grown corpus and the findings stay.
+if grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/fuzz$' "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$(nproc)" >/dev/null
 
 status=0
 for target in header_path utf8 file_url dispatcher image_size; do

@@ -16,8 +16,7 @@ website=()
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CFLAGS=$(dpkg-buildflags --get CFLAGS) CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
   LDFLAGS=$(dpkg-buildflags --get LDFLAGS) \
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DORVELLE_BUILD_TESTS=OFF \
-  -DORVELLE_DIST_DIR="$PWD/$build_dir/dist" "${website[@]}" >/dev/null
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DORVELLE_BUILD_TESTS=OFF "${website[@]}" >/dev/null
 cmake --build "$build_dir" -j"${ORVELLE_BUILD_JOBS:-4}"
 rm -f "$build_dir"/orvelle_*.deb
 (cd "$build_dir" && cpack -G DEB >/dev/null)

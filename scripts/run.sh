@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_WEBSITE_BASE_URL=https://orvelle.app
-flock /tmp/orvelle-build.lock cmake --build build -j"$(nproc)"
+cmake --build build -j"$(nproc)"
 
 if [[ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   echo "run: no display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset)" >&2

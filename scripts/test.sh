@@ -17,7 +17,7 @@ bash scripts/setup.sh --test || exit 1
 
 section "build"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVELLE_WEBSITE_BASE_URL="$website" || exit 1
-flock /tmp/orvelle-build.lock cmake --build build -j"$(nproc)" || exit 1
+cmake --build build -j"$(nproc)" || exit 1
 
 declare -A result
 run_layer() {

@@ -3,6 +3,7 @@ import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { pageBundleDir } from "../lib/floor_page.mjs";
 import { fmt } from "../lib/stats.mjs";
 
 function treeBytes(dir) {
@@ -36,12 +37,12 @@ export async function sizeFigure(ctx) {
   const mb = (bytes) => fmt(bytes / 1e6, " MB");
   const plain = installedSize(ctx.buildDir, false);
   const stripped = installedSize(ctx.buildDir, true);
-  const bundle = treeBytes(path.join(ctx.repo, "dist"));
+  const bundle = treeBytes(pageBundleDir(ctx.buildDir));
   return {
     data: { plain, stripped, bundle },
     rows: [
       [6, "installed size (cmake --install)", mb(plain.bytes), `${plain.files} files; with --strip ${mb(stripped.bytes)}`],
-      [6, "page bundle (dist/)", mb(bundle.bytes), `${bundle.files} files, embedded in the binary`],
+      [6, "page bundle (page/dist/)", mb(bundle.bytes), `${bundle.files} files, embedded in the binary`],
     ],
   };
 }

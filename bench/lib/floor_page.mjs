@@ -7,11 +7,16 @@ import { renderHtml } from "./render_html.mjs";
 
 const CONTENT = /<article id="content" class="markdown-body"[^>]*><\/article>/;
 
+/** The page bundle a build directory embeds in its binary. */
+export function pageBundleDir(buildDir) {
+  return join(buildDir, "page", "dist");
+}
+
 /** The page shell with absolute stylesheet addresses: the built bundle when there is one. */
-function shell(repo) {
-  const built = join(repo, "dist", "index.html");
+function shell(repo, bundleDir) {
+  const built = join(bundleDir, "index.html");
   if (existsSync(built)) {
-    const base = pathToFileURL(join(repo, "dist") + "/").href;
+    const base = pathToFileURL(bundleDir + "/").href;
     return readFileSync(built, "utf8")
       .replace(/<script\b[^>]*>[\s\S]*?<\/script>/g, "")
       .replace(/<link rel="modulepreload"[^>]*>/g, "")
@@ -26,10 +31,11 @@ function shell(repo) {
     .replace(/<link rel="stylesheet"[^>]*>/, `<link rel="stylesheet" href="${katexCss}" /><link rel="stylesheet" href="${pageCss}" />`);
 }
 
-/** Writes the floor page for the Markdown file `markdownPath` to `htmlPath`. */
-export function writeFloorPage(repo, markdownPath, htmlPath) {
+/** Writes the floor page for the Markdown file `markdownPath` to `htmlPath`, with the page shell
+ * of the bundle built in `buildDir`. */
+export function writeFloorPage(repo, buildDir, markdownPath, htmlPath) {
   const html = renderHtml(readFileSync(markdownPath, "utf8"), markdownPath);
-  let page = shell(repo);
+  let page = shell(repo, pageBundleDir(buildDir));
   if (!CONTENT.test(page)) throw new Error("floor page: the page shell has no content element");
   page = page
     .replace(CONTENT, () => `<article id="content" class="markdown-body">${html}</article>`)

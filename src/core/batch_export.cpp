@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "os_error.h"
 
 namespace orvelle::batch {
@@ -98,12 +100,10 @@ void Run::print_refusals() {
   for (const Refusal& refusal : plan_.refusals) fail(refusal.input, refusal.reason);
 }
 
-nlohmann::json Run::job() const {
-  nlohmann::json items = nlohmann::json::array();
-  for (const Item& item : plan_.items) {
-    items.push_back({{"input", item.input_path}, {"output", item.output_path}});
-  }
-  return {{"format", std::string(cli::format_key(format_))}, {"items", std::move(items)}};
+contract::ExportJob Run::job() const {
+  contract::ExportJob job{std::string(cli::format_key(format_)), {}};
+  for (const Item& item : plan_.items) job.items.push_back({item.input_path, item.output_path});
+  return job;
 }
 
 bool Run::report(std::size_t index, const std::optional<std::string>& error) {

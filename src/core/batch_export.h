@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "bridge_contract.h"
 #include "cli_args.h"
 
 namespace orvelle::batch {
@@ -46,8 +45,8 @@ class Run {
 
   // Refusals are printed here, before the page starts.
   void print_refusals();
-  // {"format": "pdf", "items": [{"input": ..., "output": ...}, ...]} with absolute paths.
-  nlohmann::json job() const;
+  // The format and every item's input and output, as absolute paths.
+  contract::ExportJob job() const;
   // The outcome of item `index`; an error text when it failed. False for an unknown or already
   // reported index.
   bool report(std::size_t index, const std::optional<std::string>& error);

@@ -1,4 +1,5 @@
-// The host side of the bridge: one table maps each command name to its handler.
+// The host side of the bridge: the command table generated from contract/bridge.json maps
+// each command name to its handler (in bridge.cpp), which gets its arguments parsed.
 #pragma once
 
 #include <functional>

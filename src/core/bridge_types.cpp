@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 namespace orvelle::bridge {
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {

@@ -5,7 +5,7 @@
 
 namespace orvelle {
 
-std::optional<std::optional<std::string>> CannedDialogs::next() {
+std::optional<CannedAnswer> CannedDialogs::next() {
   std::ifstream in(file_, std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) {
@@ -14,8 +14,8 @@ std::optional<std::optional<std::string>> CannedDialogs::next() {
   }
   if (used_ >= lines.size()) return std::nullopt;
   std::string answer = std::move(lines[used_++]);
-  if (answer.empty() || answer == "CANCEL") return std::optional<std::string>{};
-  return std::optional<std::string>{std::move(answer)};
+  if (answer.empty() || answer == "CANCEL") return CannedAnswer{};
+  return CannedAnswer{std::move(answer)};
 }
 
 }  // namespace orvelle

@@ -10,13 +10,19 @@
 
 namespace orvelle {
 
+// One scripted answer: the path chosen, or nothing when the dialog is cancelled.
+struct CannedAnswer {
+  std::optional<std::string> path;
+  bool operator==(const CannedAnswer&) const = default;
+};
+
 class CannedDialogs {
  public:
   explicit CannedDialogs(std::string answers_file) : file_(std::move(answers_file)) {}
 
   // Nothing when the answers are used up (or unreadable): the real dialog shows. Otherwise
-  // the answer: a path, or nothing for an empty line or "CANCEL".
-  std::optional<std::optional<std::string>> next();
+  // the answer: a path, or a cancel for an empty line or "CANCEL".
+  std::optional<CannedAnswer> next();
 
  private:
   std::string file_;

@@ -2,15 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
+
 namespace orvelle::pdf {
 
-nlohmann::ordered_json done_payload(const std::string& path,
-                                    std::optional<std::string_view> reason) {
-  nlohmann::ordered_json payload;
-  payload["path"] = path;
-  payload["ok"] = !reason.has_value();
-  payload["error"] = reason ? nlohmann::ordered_json(std::string(*reason)) : nullptr;
-  return payload;
+contract::event::PdfDone done(const std::string& path, std::optional<std::string_view> reason) {
+  return {path, !reason.has_value(), reason ? std::optional<std::string>(*reason) : std::nullopt};
 }
 
 std::string not_written_because(std::string_view detail) {

@@ -6,19 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "bridge_contract.h"
 
 namespace orvelle::pdf {
-
-inline constexpr std::string_view done_event = "pdf-done";
 
 inline constexpr std::string_view not_on_main_thread = "not on the main thread";
 inline constexpr std::string_view window_not_ready = "the window is not ready";
 inline constexpr std::string_view not_written = "the PDF could not be written";
 
-// {"path", "ok", "error"} in that order; "ok" is true exactly when there is no reason.
-nlohmann::ordered_json done_payload(const std::string& path,
-                                    std::optional<std::string_view> reason);
+// The report of an export to `path`; "ok" is true exactly when there is no reason.
+contract::event::PdfDone done(const std::string& path, std::optional<std::string_view> reason);
 
 // "the PDF could not be written", with the system's reason after a colon when there is one
 // ("…: No space left on device (os error 28)"), as the text and Word saves give theirs.

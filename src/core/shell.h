@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "result.h"
 
 namespace orvelle {
 
@@ -31,11 +33,11 @@ class Shell {
   virtual void show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
                                 DialogAnswer answer) = 0;
   virtual void set_title(const std::string& title) = 0;
-  // Hands a web address to the system's browser; an error text when that fails.
-  virtual std::optional<std::string> launch_url(const std::string& url) = 0;
+  // Hands a web address to the system's browser; the error text when that fails.
+  virtual Result<Done> launch_url(const std::string& url) = 0;
   // Hands a PDF print of the page to `path` over to the UI thread; the outcome follows as the
-  // event "pdf-done". Answers the reason when the job cannot be handed over.
-  virtual std::optional<std::string> start_pdf_export(const std::string& path) = 0;
+  // event "pdf-done". The reason when the job cannot be handed over.
+  virtual Result<Done> start_pdf_export(const std::string& path) = 0;
   // The page shows `path` ("" for no document): the window can be shown without a flash of
   // the empty page, and a restarted page knows what to reopen.
   virtual void document_shown(const std::string& path) = 0;
@@ -48,6 +50,12 @@ class Shell {
   virtual void add_recent(const std::string& path) = 0;
   // Sends an event to the page, members in the order given; a failure to deliver is ignored.
   virtual void emit(std::string_view event, const nlohmann::ordered_json& payload) = 0;
+
+  // Sends one of the declared events (contract::event::*) under its declared name.
+  template <typename Event>
+  void send(const Event& event) {
+    emit(Event::name, event.payload());
+  }
 };
 
 }  // namespace orvelle

@@ -14,6 +14,7 @@
 #include "asset_scheme.h"
 #include "automation.h"
 #include "bridge.h"
+#include "callback_data.h"
 #include "command_line.h"
 #include "config.h"
 #include "events.h"
@@ -38,7 +39,8 @@ std::optional<CannedDialogs> canned_dialogs(bool automation) {
   return CannedDialogs(file);
 }
 
-// Everything that lives as long as the program.
+// Everything that lives as long as the program: made before the main loop runs and gone
+// after it returns, so the loop's callbacks may hold it and what it owns.
 struct App {
   App(StartupArgs startup, bool gpu)
       : args(std::move(startup)),
@@ -77,7 +79,7 @@ WebKitNetworkSession* network_session(App& app) {
   if (app.args.automation) {
     session = webkit_web_context_get_network_session_for_automation(app.context);
   } else {
-    app.session = adopt(create_persistent_session());
+    app.session = create_persistent_session();
     session = app.session.get();
   }
   guard_network_session(session, config::website_base_url);
@@ -95,7 +97,7 @@ WebKitWebView* ensure_window(App& app) {
 }
 
 void on_activate(GApplication*, gpointer data) {
-  App& app = *static_cast<App*>(data);
+  App& app = callback_data<App>(data);
   ensure_window(app);
   raise_main_window(app.main);
 }
@@ -103,7 +105,7 @@ void on_activate(GApplication*, gpointer data) {
 // An open-document request: store and announce the first file, then make sure a window (and
 // so a page that will ask for it) exists.
 void on_open(GApplication*, GFile** files, int count, const char*, gpointer data) {
-  App& app = *static_cast<App*>(data);
+  App& app = callback_data<App>(data);
   std::vector<std::string> uris;
   for (int i = 0; i < count; ++i) {
     GCharPtr uri(g_file_get_uri(files[i]));
@@ -118,7 +120,7 @@ void on_open(GApplication*, GFile** files, int count, const char*, gpointer data
 void forward_to_primary(GApplication* application, const StartupArgs& args) {
   std::vector<GObjectPtr<GFile>> owned;
   std::vector<GFile*> files;
-  for (const std::string& argument : forwarded_arguments(args)) {
+  for (const std::string& argument : args.forwarded) {
     owned.push_back(adopt(g_file_new_for_commandline_arg(argument.c_str())));
     files.push_back(owned.back().get());
   }
@@ -152,8 +154,8 @@ int run_application(int argc, char** argv) {
   app.application = adopt(gtk_application_new(std::string(config::app_id).c_str(),
                                               G_APPLICATION_HANDLES_OPEN));
   GApplication* application = G_APPLICATION(app.application.get());
-  g_signal_connect(application, "activate", G_CALLBACK(on_activate), &app);
-  g_signal_connect(application, "open", G_CALLBACK(on_open), &app);
+  g_signal_connect(application, "activate", G_CALLBACK(on_activate), outlives_the_loop(app));
+  g_signal_connect(application, "open", G_CALLBACK(on_open), outlives_the_loop(app));
 
   // Registering starts GTK, which would end the process with its own message on failure.
   if (!gtk_init_check()) return build_failure("cannot open the display");

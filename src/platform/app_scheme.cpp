@@ -28,7 +28,7 @@ void serve_bundle_file(WebKitURISchemeRequest* request, const std::string& path,
                                : g_resources_lookup_data(resource_path(file).c_str(),
                                                          G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
   if (found == nullptr) {
-    GBytesPtr body(bytes_from_string("not found"));
+    GBytesPtr body = bytes_from_string("not found");
     return respond(request, 404, "text/plain; charset=utf-8", body.get());
   }
   GBytesPtr body(found);

@@ -27,7 +27,8 @@ void read_in_thread(GTask* task, gpointer, gpointer data, GCancellable*) {
     return g_task_return_new_error(task, G_IO_ERROR, G_IO_ERROR_FAILED, "%s",
                                    bytes.error().c_str());
   }
-  g_task_return_pointer(task, bytes_from_string(std::move(bytes).value()),
+  // The task owns the bytes from here until on_read takes them back.
+  g_task_return_pointer(task, bytes_from_string(std::move(bytes).value()).release(),
                         reinterpret_cast<GDestroyNotify>(g_bytes_unref));
 }
 
@@ -40,7 +41,7 @@ void on_read(GObject*, GAsyncResult* result, gpointer data) {
   ErrorSlot error;
   GBytesPtr bytes(static_cast<GBytes*>(g_task_propagate_pointer(task, error.out())));
   if (!bytes) {
-    return webkit_uri_scheme_request_finish_error(request, const_cast<GError*>(error.get()));
+    return webkit_uri_scheme_request_finish_error(request, error.get());
   }
   const auto* path = static_cast<const std::string*>(g_task_get_task_data(task));
   auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));

@@ -12,6 +12,7 @@
 #include "asset_scheme.h"
 #include "batch_export.h"
 #include "bridge.h"
+#include "callback_data.h"
 #include "config.h"
 #include "gobject_ptr.h"
 #include "gtk_shell.h"
@@ -45,11 +46,11 @@ void finish(BatchApp& app, const char* reason) {
 }
 
 void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
-  finish(*static_cast<BatchApp*>(data), "the page stopped unexpectedly");
+  finish(callback_data<BatchApp>(data), "the page stopped unexpectedly");
 }
 
 gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, char*, GError* error, gpointer data) {
-  auto& app = *static_cast<BatchApp*>(data);
+  auto& app = callback_data<BatchApp>(data);
   const std::string reason = std::string("the page could not load: ") + error->message;
   finish(app, reason.c_str());
   return TRUE;
@@ -110,23 +111,24 @@ int run_batch_export(const cli::ExportRequest& request) {
   main.window = GTK_WINDOW(window);
   main.view = view;
   main.offscreen = true;
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), &app);
-  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), &app);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated),
+                   outlives_the_loop(app));
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), outlives_the_loop(app));
 
   dispatcher.attach_batch(run, [&app]() { finish(app, nullptr); });
   if (!run.finished()) {
     app.watchdog = g_timeout_add_seconds(
         stall_seconds,
         [](gpointer data) -> gboolean {
-          auto& app = *static_cast<BatchApp*>(data);
-          if (app.run->reported() == app.last_seen) {
-            finish(app, "the export did not finish in time");
+          auto& batch = callback_data<BatchApp>(data);
+          if (batch.run->reported() == batch.last_seen) {
+            finish(batch, "the export did not finish in time");
             return G_SOURCE_REMOVE;
           }
-          app.last_seen = app.run->reported();
+          batch.last_seen = batch.run->reported();
           return G_SOURCE_CONTINUE;
         },
-        &app);
+        outlives_the_loop(app));
     const std::string entry = std::string(config::app_origin) + "/" +
                               std::string(config::entry_document) + "?export";
     load_app_page(view, entry);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "config.h"
 #include "gobject_ptr.h"
 #include "scheme_response.h"
@@ -43,7 +45,7 @@ bool is_raw_body(const bridge::Headers& headers) {
 }
 
 void send(WebKitURISchemeRequest* request, bridge::Response response) {
-  GBytesPtr body(bytes_from_string(std::move(response.body)));
+  GBytesPtr body = bytes_from_string(std::move(response.body));
   respond(request, response.status, response.content_type, body.get(),
           {{"Cache-Control", "no-store"}});
 }

@@ -44,12 +44,12 @@ void run(GtkFileChooserNative* dialog, DialogAnswer answer) {
   auto* pending = new DialogAnswer(std::move(answer));
   g_signal_connect(dialog, "response",
                    G_CALLBACK(+[](GtkNativeDialog* native, int response, gpointer data) {
-                     std::unique_ptr<DialogAnswer> answer(static_cast<DialogAnswer*>(data));
+                     std::unique_ptr<DialogAnswer> owned(static_cast<DialogAnswer*>(data));
                      std::optional<std::string> path;
                      if (response == GTK_RESPONSE_ACCEPT) path = chosen_path(GTK_FILE_CHOOSER(native));
                      gtk_native_dialog_destroy(native);
                      g_object_unref(native);
-                     (*answer)(std::move(path));
+                     (*owned)(std::move(path));
                    }),
                    pending);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "callback_data.h"
 #include "gobject_ptr.h"
 #include "utf8.h"
 
@@ -23,7 +24,7 @@ std::vector<std::string> local_paths(GdkFileList* list) {
 gboolean on_drop(GtkDropTarget*, const GValue* value, double, double, gpointer data) {
   if (!G_VALUE_HOLDS(value, GDK_TYPE_FILE_LIST)) return FALSE;
   auto* list = static_cast<GdkFileList*>(g_value_get_boxed(value));
-  static_cast<GtkShell*>(data)->drop_files(local_paths(list));
+  callback_data<GtkShell>(data).drop_files(local_paths(list));
   return TRUE;
 }
 
@@ -32,7 +33,7 @@ gboolean on_drop(GtkDropTarget*, const GValue* value, double, double, gpointer d
 void attach_file_drop(GtkWidget* parent, GtkShell& shell) {
   GtkDropTarget* target = gtk_drop_target_new(GDK_TYPE_FILE_LIST, GDK_ACTION_COPY);
   gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(target), GTK_PHASE_CAPTURE);
-  g_signal_connect(target, "drop", G_CALLBACK(on_drop), &shell);
+  g_signal_connect(target, "drop", G_CALLBACK(on_drop), outlives_the_loop(shell));
   gtk_widget_add_controller(parent, GTK_EVENT_CONTROLLER(target));  // takes ownership
 }
 

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "events.h"
+#include "bridge_contract.h"
+#include "callback_data.h"
 
 namespace orvelle::platform {
 
@@ -78,9 +79,10 @@ void FileWatcher::on_change() {
   const std::int64_t delay = burst_.change(g_get_monotonic_time() / 1000);
   stop_timer();
   timer_ = g_timeout_add(static_cast<guint>(delay), [](gpointer data) -> gboolean {
-    auto* self = static_cast<FileWatcher*>(data);
-    self->timer_ = 0;
-    self->report();
+    // The watcher removes its timer when it goes (stop_timer), so it is there when this runs.
+    auto& self = callback_data<FileWatcher>(data);
+    self.timer_ = 0;
+    self.report();
     return G_SOURCE_REMOVE;
   }, this);
 }
@@ -88,16 +90,15 @@ void FileWatcher::on_change() {
 void FileWatcher::report() {
   burst_.reported();
   const bool exists = g_file_test(document_.c_str(), G_FILE_TEST_IS_REGULAR);
-  shell_.emit(events::file_changed, events::file_changed_payload(document_, exists));
+  shell_.send(contract::event::FileChanged{document_, exists});
 }
 
 void FileWatcher::on_folder_changed(GFileMonitor*, GFile* file, GFile* other,
                                     GFileMonitorEvent event, gpointer data) {
-  g_return_if_fail(data != nullptr);
+  Folder& folder = callback_data<Folder>(data);
   if (event == G_FILE_MONITOR_EVENT_PRE_UNMOUNT || event == G_FILE_MONITOR_EVENT_UNMOUNTED) return;
-  auto* folder = static_cast<Folder*>(data);
-  if (file_watch::concerns(folder->names, base_name(file), base_name(other))) {
-    folder->owner->on_change();
+  if (file_watch::concerns(folder.names, base_name(file), base_name(other))) {
+    folder.owner->on_change();
   }
 }
 

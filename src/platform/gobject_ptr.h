@@ -45,7 +45,8 @@ class ErrorSlot {
 
   GError** out() { return &error_; }
   explicit operator bool() const { return error_ != nullptr; }
-  const GError* get() const { return error_; }
+  // Borrowed: WebKit and GIO calls that report an error take it without taking ownership.
+  GError* get() { return error_; }
   const char* message() const { return error_ ? error_->message : ""; }
 
  private:

@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "bridge_contract.h"
 #include "bridge_types.h"
 #include "dialogs.h"
-#include "events.h"
 #include "gobject_ptr.h"
+#include "main_loop.h"
 #include "web_view.h"
 #include "window.h"
 
@@ -20,9 +21,9 @@ GtkShell::GtkShell(MainWindowRefs& window, PageLink& page, std::optional<CannedD
 
 bool GtkShell::answer_from_script(DialogAnswer& answer) {
   if (!canned_) return false;
-  std::optional<std::optional<std::string>> scripted = canned_->next();
+  std::optional<CannedAnswer> scripted = canned_->next();
   if (!scripted) return false;
-  answer(std::move(*scripted));
+  answer(std::move(scripted->path));
   return true;
 }
 
@@ -42,7 +43,7 @@ void GtkShell::set_title(const std::string& title) {
   if (window_.window) gtk_window_set_title(window_.window, title.c_str());
 }
 
-std::optional<std::string> GtkShell::launch_url(const std::string& url) {
+Result<Done> GtkShell::launch_url(const std::string& url) {
   GdkAppLaunchContext* context =
       window_.window ? gdk_display_get_app_launch_context(
                            gtk_widget_get_display(GTK_WIDGET(window_.window)))
@@ -51,12 +52,12 @@ std::optional<std::string> GtkShell::launch_url(const std::string& url) {
   ErrorSlot error;
   if (!g_app_info_launch_default_for_uri(url.c_str(), G_APP_LAUNCH_CONTEXT(context),
                                          error.out())) {
-    return std::string(error.message());
+    return Error{error.message()};
   }
-  return std::nullopt;
+  return Done{};
 }
 
-std::optional<std::string> GtkShell::start_pdf_export(const std::string& path) {
+Result<Done> GtkShell::start_pdf_export(const std::string& path) {
   return pdf_printer_.start(path);
 }
 
@@ -66,18 +67,16 @@ void GtkShell::document_shown(const std::string& path) {
 }
 
 void GtkShell::reload_page() {
-  // After the answer has gone out: the page that asked is replaced.
-  g_idle_add_once(
-      [](gpointer data) {
-        auto& window = *static_cast<MainWindowRefs*>(data);
-        if (window.view) load_app_page(window.view, page_address(false));
-      },
-      &window_);
+  // After the answer has gone out: the page that asked is replaced. The window references
+  // live as long as the shell, which the main loop never outlives.
+  run_on_main([&window = window_]() {
+    if (window.view) load_app_page(window.view, page_address(false));
+  });
 }
 
 void GtkShell::drop_files(const std::vector<std::string>& paths) {
   if (page_.keep_unheard_drop(paths)) return;
-  emit(events::drag_drop, events::drop_payload(paths));
+  send(contract::event::DragDrop{"drop", paths});
 }
 
 void GtkShell::watch_files(const std::string& document, const std::vector<std::string>& images) {

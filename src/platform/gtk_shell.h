@@ -22,8 +22,8 @@ class GtkShell : public Shell {
   void show_save_dialog(std::string default_path, std::vector<DialogFilter> filters,
                         DialogAnswer answer) override;
   void set_title(const std::string& title) override;
-  std::optional<std::string> launch_url(const std::string& url) override;
-  std::optional<std::string> start_pdf_export(const std::string& path) override;
+  Result<Done> launch_url(const std::string& url) override;
+  Result<Done> start_pdf_export(const std::string& path) override;
   void document_shown(const std::string& path) override;
   void reload_page() override;
   void watch_files(const std::string& document, const std::vector<std::string>& images) override;

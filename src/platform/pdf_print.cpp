@@ -4,7 +4,10 @@
 
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "gobject_ptr.h"
+#include "main_loop.h"
 #include "pdf_export.h"
 #include "replacement_file.h"
 
@@ -28,7 +31,7 @@ struct PrintJob {
 
 void emit_pdf_done(Shell& events, const std::string& path,
                    std::optional<std::string_view> reason) {
-  events.emit(pdf::done_event, pdf::done_payload(path, reason));
+  events.send(pdf::done(path, reason));
 }
 
 GObjectPtr<GtkPageSetup> page_setup();
@@ -124,22 +127,11 @@ bool window_is_ready(const MainWindowRefs& window) {
 PdfPrinter::PdfPrinter(const MainWindowRefs& window, Shell& events)
     : window_(window), events_(events) {}
 
-std::optional<std::string> PdfPrinter::start(const std::string& path) {
-  if (window_.view == nullptr) return std::string("the window has no web view");
-  struct Task {
-    PdfPrinter* printer;
-    std::string path;
-  };
-  // Idle priority: the command's answer goes out before the job starts.
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT_IDLE,
-      [](gpointer data) -> gboolean {
-        auto* task = static_cast<Task*>(data);
-        task->printer->print_to_pdf(task->path);
-        return G_SOURCE_REMOVE;
-      },
-      new Task{this, path}, [](gpointer data) { delete static_cast<Task*>(data); });
-  return std::nullopt;
+Result<Done> PdfPrinter::start(const std::string& path) {
+  if (window_.view == nullptr) return Error{"the window has no web view"};
+  // On the loop: the command's answer goes out before the job starts.
+  run_on_main([this, path]() { print_to_pdf(path); });
+  return Done{};
 }
 
 void PdfPrinter::print_to_pdf(const std::string& path) {

@@ -6,16 +6,19 @@
 #include <string>
 
 #include "main_window_refs.h"
+#include "result.h"
 #include "shell.h"
 
 namespace orvelle::platform {
 
+// Lives as long as the shell that owns it, which outlives the main loop: jobs it queues on the
+// loop may refer to it.
 class PdfPrinter {
  public:
   PdfPrinter(const MainWindowRefs& window, Shell& events);
 
   // Queues the print job on the UI thread and returns at once; the reason when it cannot.
-  std::optional<std::string> start(const std::string& path);
+  Result<Done> start(const std::string& path);
 
  private:
   void print_to_pdf(const std::string& path);

@@ -19,7 +19,10 @@ bool gpu_available() {
 }
 
 void choose_gtk_renderer(bool has_gpu) {
-  // Software GL costs about 70 MB and some start-up time over cairo for this one view.
+  // Workaround: GTK 4.8 picks its GL renderer even when GL only runs in software (llvmpipe),
+  // which costs this one view about 70 MB and some start-up time over cairo. It can go once
+  // the GTK in use chooses a software-friendly renderer by itself where there is no GPU
+  // (check the host's memory with bench/run.sh --only 5 with and without it).
   if (!has_gpu) g_setenv("GSK_RENDERER", "cairo", FALSE);
 }
 

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "gobject_ptr.h"
+
 namespace orvelle::platform {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
@@ -20,6 +22,6 @@ void respond(WebKitURISchemeRequest* request, int status, std::string_view conte
 std::string_view request_path(WebKitURISchemeRequest* request);
 
 // Wraps a string's bytes without copying them.
-GBytes* bytes_from_string(std::string text);
+GBytesPtr bytes_from_string(std::string text);
 
 }  // namespace orvelle::platform

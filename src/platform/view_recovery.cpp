@@ -1,5 +1,6 @@
 #include "view_recovery.h"
 
+#include "callback_data.h"
 #include "web_view.h"
 #include "window.h"
 
@@ -43,7 +44,7 @@ void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer stack) {
 }
 
 void on_try_again(GtkButton*, gpointer data) {
-  auto& recovery = *static_cast<Recovery*>(data);
+  auto& recovery = callback_data<Recovery>(data);
   recovery.page.retry();
   restart_page(recovery);
 }
@@ -58,6 +59,7 @@ GtkWidget* stopped_panel(Recovery& recovery) {
   gtk_box_append(GTK_BOX(panel), message);
   recovery.try_again = gtk_button_new_with_mnemonic("_Try again");
   gtk_widget_set_halign(recovery.try_again, GTK_ALIGN_CENTER);
+  // The button is the stack's, and the recovery goes with the stack: it outlives the button.
   g_signal_connect(recovery.try_again, "clicked", G_CALLBACK(on_try_again), &recovery);
   gtk_box_append(GTK_BOX(panel), recovery.try_again);
   return panel;

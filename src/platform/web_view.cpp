@@ -15,8 +15,10 @@ constexpr char expected_load_key[] = "orvelle-expected-load";
 
 WebKitSettings* create_settings(const WebViewOptions& options) {
   WebKitSettings* settings = webkit_settings_new();
-  // Without a GPU, compositing in software doubles the web process' memory for no gain. Not
-  // under automation: WebDriver screenshots never complete with this policy.
+  // Without a GPU, compositing in software doubles the web process' memory for no gain.
+  // Workaround: not under automation, because with this policy WebKitWebDriver's screenshots
+  // never complete in WebKitGTK 2.50. The exception can go once, after a WebKitGTK update,
+  // the end-to-end helper `app.screenshot()` (tests/e2e/lib/app.mjs) returns with it set.
   if (!options.has_gpu && !options.automation) {
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -103,10 +105,10 @@ void allow_website_answers(WebKitWebView* view) {
 
 }  // namespace
 
-WebKitNetworkSession* create_persistent_session() {
+GObjectPtr<WebKitNetworkSession> create_persistent_session() {
   const std::string data_dir = std::string(g_get_user_data_dir()) + "/orvelle";
   const std::string cache_dir = std::string(g_get_user_cache_dir()) + "/orvelle";
-  return webkit_network_session_new(data_dir.c_str(), cache_dir.c_str());
+  return adopt(webkit_network_session_new(data_dir.c_str(), cache_dir.c_str()));
 }
 
 WebKitWebView* create_web_view(WebKitWebContext* context, WebKitNetworkSession* session,

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "gobject_ptr.h"
+
 namespace orvelle::platform {
 
 struct WebViewOptions {
@@ -13,7 +15,7 @@ struct WebViewOptions {
 };
 
 // Local storage and caches survive restarts under $XDG_DATA_HOME and $XDG_CACHE_HOME.
-WebKitNetworkSession* create_persistent_session();
+GObjectPtr<WebKitNetworkSession> create_persistent_session();
 
 // Returns a floating widget that only ever shows the app's own page.
 WebKitWebView* create_web_view(WebKitWebContext* context, WebKitNetworkSession* session,

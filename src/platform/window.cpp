@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "callback_data.h"
 #include "config.h"
 #include "drop.h"
 #include "gtk_shell.h"
@@ -20,7 +21,7 @@ constexpr guint first_show_bound_ms = 1500;
 constexpr guint page_load_bound_ms = 8000;
 
 gboolean show_when_due(gpointer refs) {
-  show_main_window(*static_cast<MainWindowRefs*>(refs));
+  show_main_window(callback_data<MainWindowRefs>(refs));
   return G_SOURCE_REMOVE;
 }
 
@@ -79,8 +80,8 @@ void create_main_window(GtkApplication* app, WebKitWebView* view, GtkShell& shel
 
   // While tracing, the page learns it from its address and reports its own milestones.
   if (trace::enabled()) g_signal_connect(window, "map", G_CALLBACK(on_first_map), nullptr);
-  g_signal_connect(view, "load-changed", G_CALLBACK(on_page_loaded), &refs);
-  g_timeout_add(page_load_bound_ms, show_when_due, &refs);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_page_loaded), outlives_the_loop(refs));
+  g_timeout_add(page_load_bound_ms, show_when_due, outlives_the_loop(refs));
   load_app_page(view, page_address(false));
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge.h"
 #include "fake_shell.h"
 #include "temp_dir.h"
@@ -101,9 +103,9 @@ TEST(ExportRun, PrintsEachOutcomeOnceAndFailsTheRunOnAnyError) {
   std::ostringstream out, err;
   batch::Run run(ExportFormat::pdf,
           plan(request(ExportFormat::pdf, {"a.md", "b.md", "c.md"}), dir.path("")), out, err);
-  EXPECT_EQ(run.job()["format"], "pdf");
-  ASSERT_EQ(run.job()["items"].size(), 3u);
-  EXPECT_EQ(run.job()["items"][1], json({{"input", dir.path("b.md")}, {"output", dir.path("b.pdf")}}));
+  EXPECT_EQ(run.job().json()["format"], "pdf");
+  ASSERT_EQ(run.job().items.size(), 3u);
+  EXPECT_EQ(run.job().json()["items"][1], json({{"input", dir.path("b.md")}, {"output", dir.path("b.pdf")}}));
 
   EXPECT_TRUE(run.report(1, "No such file or directory (os error 2)"));
   EXPECT_FALSE(run.report(1, std::nullopt));  // a second report for one item is refused
@@ -166,7 +168,7 @@ TEST_F(ExportBridge, HandsOutTheJobAndTakesReports) {
   EXPECT_EQ(call("export_report", {{"index", 0}}).status, 400);
 
   start({"a.md", "b.md"});
-  EXPECT_EQ(json::parse(call("export_job", json::object()).body), run->job());
+  EXPECT_EQ(json::parse(call("export_job", json::object()).body), run->job().json());
   for (const json& bad : {json{{"index", -1}}, json{{"index", "0"}}, json{{"index", 0}, {"error", 5}},
                           json{{"index", 9}}}) {
     EXPECT_EQ(call("export_report", bad).status, 400) << bad;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "fake_shell.h"
 #include "temp_dir.h"
 #include "trace.h"

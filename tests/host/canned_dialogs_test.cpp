@@ -7,9 +7,9 @@
 namespace orvelle {
 namespace {
 
-using Answer = std::optional<std::optional<std::string>>;
-const Answer cancel = std::optional<std::string>{};
-Answer path(std::string p) { return std::optional<std::string>{std::move(p)}; }
+using Answer = std::optional<CannedAnswer>;
+const Answer cancel = CannedAnswer{};
+Answer path(std::string p) { return CannedAnswer{std::move(p)}; }
 
 TEST(CannedDialogs, AnswersInOrderThenFallsBackToTheRealDialog) {
   testing::TempDir dir;

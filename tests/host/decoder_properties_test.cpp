@@ -18,7 +18,7 @@ std::string random_bytes(std::mt19937& random) {
   static constexpr unsigned char edges[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF,
                                             0xC0, 0xC1, 0xC2, 0xDF, 0xE0, 0xE1, 0xED, 0xEF, 0xF0,
                                             0xF1, 0xF4, 0xF5, 0xFF};
-  std::string bytes(std::uniform_int_distribution<int>(0, 12)(random), '\0');
+  std::string bytes(std::uniform_int_distribution<std::size_t>(0, 12)(random), '\0');
   for (char& byte : bytes) {
     const bool edge = std::uniform_int_distribution<int>(0, 4)(random) != 0;
     byte = static_cast<char>(edge ? edges[random() % sizeof edges] : random() % 256);
@@ -31,12 +31,12 @@ std::string encode_like_the_page(const std::string& text) {
   static const std::string unreserved =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.!~*'()";
   std::string encoded;
-  for (unsigned char c : text) {
-    if (unreserved.find(static_cast<char>(c)) != std::string::npos) {
-      encoded.push_back(static_cast<char>(c));
+  for (const char c : text) {
+    if (unreserved.find(c) != std::string::npos) {
+      encoded.push_back(c);
     } else {
       char escape[4];
-      std::snprintf(escape, sizeof escape, "%%%02X", c);
+      std::snprintf(escape, sizeof escape, "%%%02X", static_cast<unsigned char>(c));
       encoded += escape;
     }
   }

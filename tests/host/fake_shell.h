@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "shell.h"
 
 namespace orvelle::testing {
@@ -38,6 +40,11 @@ struct FakeShell : Shell {
   std::vector<Watch> watches;
   std::vector<std::string> recent;
 
+  static Result<Done> outcome(const std::optional<std::string>& failure) {
+    if (failure) return Error{*failure};
+    return Done{};
+  }
+
   void show_open_dialog(std::string folder, std::vector<DialogFilter> filters,
                         DialogAnswer answer) override {
     dialogs.push_back({"open", std::move(folder), std::move(filters), std::move(answer)});
@@ -47,13 +54,13 @@ struct FakeShell : Shell {
     dialogs.push_back({"save", std::move(default_path), std::move(filters), std::move(answer)});
   }
   void set_title(const std::string& title) override { titles.push_back(title); }
-  std::optional<std::string> launch_url(const std::string& url) override {
+  Result<Done> launch_url(const std::string& url) override {
     launched.push_back(url);
-    return launch_failure;
+    return outcome(launch_failure);
   }
-  std::optional<std::string> start_pdf_export(const std::string& path) override {
+  Result<Done> start_pdf_export(const std::string& path) override {
     pdf_exports.push_back(path);
-    return pdf_failure;
+    return outcome(pdf_failure);
   }
   void document_shown(const std::string& path) override { shown.push_back(path); }
   void reload_page() override { ++reloads; }

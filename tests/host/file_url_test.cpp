@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace orvelle::file_url {
 namespace {
 
@@ -34,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"not_a_url", "/plain/path.md", std::nullopt},
         Case{"host_only", "file://localhost", std::nullopt},
         Case{"relative", "file:a.md", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    orvelle::testing::CaseName());
 
 TEST(FirstPath, TakesTheFirstThatConverts) {
   EXPECT_EQ(first_path({"https://x.org/a.md", "file://elsewhere/b.md", "file:///c.md",

@@ -32,7 +32,7 @@ TEST(FileWatchPlan, BoundsFoldersAndImagesButAlwaysKeepsTheDocument) {
   EXPECT_EQ(watched.names_by_folder.at("/doc"), Names{"a.md"});
 
   std::vector<std::string> same_folder(1000);
-  for (int i = 0; i < 1000; ++i) same_folder[i] = "/doc/" + std::to_string(i) + ".png";
+  for (std::size_t i = 0; i < same_folder.size(); ++i) same_folder[i] = "/doc/" + std::to_string(i) + ".png";
   EXPECT_EQ(plan("/doc/a.md", same_folder).names_by_folder.at("/doc").size(), max_images + 1);
 }
 

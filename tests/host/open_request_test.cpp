@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "events.h"
 #include "fake_shell.h"
 #include "pending.h"
@@ -50,11 +52,6 @@ TEST(OpenRequest, NothingConvertibleChangesNothing) {
   EXPECT_FALSE(events::hand_off_open_request({"https://orvelle.app/a.md"}, pending, shell));
   EXPECT_TRUE(shell.events.empty());
   EXPECT_EQ(pending.take(), "/argument.md");
-}
-
-TEST(DropPayload, ListsPathsInOrder) {
-  EXPECT_EQ(events::drop_payload({"/b.md", "/a.md"}),
-            nlohmann::ordered_json::parse(R"({"type":"drop","paths":["/b.md","/a.md"]})"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "bridge.h"
 #include "bridge_types.h"
 #include "fake_shell.h"
@@ -11,9 +13,9 @@ namespace orvelle::pdf {
 namespace {
 
 TEST(PdfDonePayload, MembersComeInTheOrderPathOkError) {
-  EXPECT_EQ(bridge::to_json_text(done_payload("/tmp/a b/é.pdf", std::nullopt)),
+  EXPECT_EQ(bridge::to_json_text(done("/tmp/a b/é.pdf", std::nullopt).payload()),
             R"({"path":"/tmp/a b/\u00e9.pdf","ok":true,"error":null})");
-  EXPECT_EQ(bridge::to_json_text(done_payload("/x.pdf", window_not_ready)),
+  EXPECT_EQ(bridge::to_json_text(done("/x.pdf", window_not_ready).payload()),
             R"({"path":"/x.pdf","ok":false,"error":"the window is not ready"})");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace orvelle::percent {
 namespace {
 
@@ -43,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"control_byte", "a\nb", std::nullopt},
         // A bad byte is refused even when an escape further on is also bad.
         HeaderCase{"bad_byte_before_bad_escape", "\x01%G", std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    orvelle::testing::CaseName());
 
 TEST(LenientDecode, KeepsMalformedEscapesAsWritten) {
   EXPECT_EQ(decode_lenient("/a%20b/%zz/%4"), "/a b/%zz/%4");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace orvelle {
 namespace {
 
@@ -40,13 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"automation_then_file", {"orvelle", "--automation", "/a.md"}, true, "/a.md"},
         Case{"file_then_automation", {"orvelle", "/a.md", "--automation"}, true, "/a.md"},
         Case{"not_utf8_converted", {"orvelle", "/caf\xE9.md"}, false, "/caf\xEF\xBF\xBD.md"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(StartupArgs, ListsEveryArgumentWithoutTheAutomationFlag) {
-  const StartupArgs args =
-      parse_startup_args({"orvelle", "a.md", "--automation", "-x", "b.md"}, "/w");
-  EXPECT_EQ(args.arguments, (std::vector<std::string>{"a.md", "-x", "b.md"}));
-}
+    orvelle::testing::CaseName());
 
 // A second launch opens what a first launch with the same arguments would: nothing after a
 // leading option or an empty first argument, however many files follow.
@@ -60,9 +56,11 @@ TEST(StartupArgs, ASecondLaunchForwardsByTheFirstLaunchsRule) {
       {{"orvelle", "https://x.org/p.md", "b.md"}, {"https://x.org/p.md", "b.md"}},
       {{"orvelle", "", "b.md"}, {}},
       {{"orvelle", "file://server/a.md", "b.md"}, {"b.md"}},
+      {{"orvelle", "a.md", "--automation", "-x"}, {"a.md", "-x"}},
+      {{"orvelle", "--automation", "-", "a.md"}, {}},
   };
   for (const auto& [argv, forwarded] : table) {
-    EXPECT_EQ(forwarded_arguments(parse_startup_args(argv, "/w")), forwarded) << argv.back();
+    EXPECT_EQ(parse_startup_args(argv, "/w").forwarded, forwarded) << argv.back();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
+
 namespace orvelle::utf8 {
 namespace {
 
@@ -53,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
              "a" FFFD FFFD FFFD "b" FFFD "c" FFFD FFFD "d"},
         Case{"utf16le_text", std::string("\xFF\xFEh\0i\0", 6),
              FFFD FFFD + std::string("h\0i\0", 4)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    orvelle::testing::CaseName());
 
 }  // namespace
 }  // namespace orvelle::utf8

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { byId, loadPageMarkup, stubModalDialogs } from "./about-fixture";
 
-vi.mock("./bridge", () => ({ appVersion: vi.fn(), openUrl: vi.fn() }));
+vi.mock("./bridge-contract", () => ({ appVersion: vi.fn(), openUrl: vi.fn() }));
 
 const NOTES = `# Changelog
 
@@ -23,7 +23,7 @@ Intro mentioning ## [0.9.0] - 2020-01-01 mid-line.
 /** Loads the page fresh with a host that answers (or fails) the version query. */
 async function loadAbout(answer: () => Promise<unknown>) {
   vi.resetModules();
-  const bridge = await import("./bridge");
+  const bridge = await import("./bridge-contract");
   vi.mocked(bridge.appVersion).mockReset().mockImplementation(answer as () => Promise<string>);
   loadPageMarkup();
   const about = await import("./about");

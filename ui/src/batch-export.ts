@@ -4,21 +4,11 @@
  * the file with Save as's own exporters, and reports every outcome back to the host, which
  * prints it and ends the run after the last one.
  */
-import { invoke } from "./bridge";
+import { exportJob, exportReport, readMarkdown, type ExportItem } from "./bridge-contract";
 import { failureText } from "./failure-text";
 import { renderDocument } from "./render";
 import { exportTo, SAVE_FORMATS, type SaveFormat } from "./save";
 import { setCurrentPath } from "./state";
-
-export interface ExportItem {
-  input: string;
-  output: string;
-}
-
-export interface ExportJob {
-  format: SaveFormat;
-  items: ExportItem[];
-}
 
 /** The page was loaded for a command-line export rather than for the viewer. */
 export function isExportPage(search: string): boolean {
@@ -44,7 +34,7 @@ async function imagesSettled(content: HTMLElement): Promise<void> {
  * to a user who then saves: images loaded or fallen back, fonts in place.
  */
 async function showForExport(path: string): Promise<void> {
-  const text = await invoke<string>("read_markdown", { path });
+  const text = await readMarkdown(path);
   setCurrentPath(path);
   renderDocument(text, path);
   await imagesSettled(document.getElementById("content")!);
@@ -62,13 +52,18 @@ async function exportItem(format: SaveFormat, item: ExportItem): Promise<string 
   }
 }
 
+function isSaveFormat(format: string): format is SaveFormat {
+  return Object.hasOwn(SAVE_FORMATS, format);
+}
+
 /** Runs the host's export job, one document after another; without a job it does nothing. */
 export async function runExportJob(): Promise<void> {
-  const job = await invoke<ExportJob | null>("export_job");
+  const job = await exportJob();
   if (!job) return;
-  if (!Object.hasOwn(SAVE_FORMATS, job.format)) throw new Error(`unknown format ${job.format}`);
+  if (!isSaveFormat(job.format)) throw new Error(`unknown format ${job.format}`);
+  const format = job.format;
   for (const [index, item] of job.items.entries()) {
-    const error = await exportItem(job.format, item);
-    await invoke("export_report", { index, error });
+    const error = await exportItem(format, item);
+    await exportReport(index, error);
   }
 }

@@ -14,8 +14,6 @@
 
 const IPC_BASE = "orvelle://localhost/__ipc/";
 
-export type Json = null | boolean | number | string | Json[] | { [key: string]: Json };
-
 async function decodeAnswer(response: Response): Promise<unknown> {
   const type = response.headers.get("content-type") ?? "";
   if (!response.ok) {
@@ -45,15 +43,18 @@ async function post(command: string, init: RequestInit): Promise<unknown> {
   return decodeAnswer(response);
 }
 
-/** Calls a host command with named arguments; rejects with the host's error text. */
-export function invoke<T = unknown>(command: string, args: Record<string, Json> = {}): Promise<T> {
+/**
+ * Calls a host command with named arguments; rejects with the host's error text. Page modules
+ * call the typed functions of bridge-contract.ts instead, which say what each command takes.
+ */
+export function invoke<T = unknown>(command: string, args: Record<string, unknown> = {}): Promise<T> {
   return post(command, {
     headers: { "content-type": "application/json" },
     body: JSON.stringify(args),
   }) as Promise<T>;
 }
 
-/** Calls a host command with a raw byte body and headers (`write_file`). */
+/** Calls a host command with a raw byte body and headers (`write_file`, through bridge-contract.ts). */
 export function invokeRaw<T = unknown>(
   command: string,
   body: Uint8Array,
@@ -86,7 +87,7 @@ function dispatch(name: string, payload: unknown): void {
 
 if (typeof window !== "undefined") window.__orvelleDispatch = dispatch;
 
-/** Subscribes to a host event; resolves to the function that unsubscribes. */
+/** Subscribes to a host event (through bridge-contract.ts); resolves to the function that unsubscribes. */
 export async function listen<T>(name: string, handler: (payload: T) => void): Promise<() => void> {
   const set = subscribers.get(name) ?? new Set<Handler>();
   subscribers.set(name, set);
@@ -97,51 +98,7 @@ export async function listen<T>(name: string, handler: (payload: T) => void): Pr
   };
 }
 
-// ---- shell facilities: the page's permission set, nothing more ----
-
-export interface DialogFilter {
-  name: string;
-  extensions: string[];
-}
-
-/**
- * Native open dialog for one file, starting in `folder` when given; resolves to the path, or
- * null when cancelled.
- */
-export function openDialog(filters: DialogFilter[], folder: string | null = null): Promise<string | null> {
-  return invoke<string | null>("dialog_open", { filters: filters as unknown as Json, folder });
-}
-
-/** Native save dialog; resolves to the chosen path, or null when cancelled. */
-export function saveDialog(defaultPath: string, filters: DialogFilter[]): Promise<string | null> {
-  return invoke<string | null>("dialog_save", {
-    defaultPath,
-    filters: filters as unknown as Json,
-  });
-}
-
-export function setWindowTitle(title: string): Promise<void> {
-  return invoke<void>("set_title", { title });
-}
-
-export function appVersion(): Promise<string> {
-  return invoke<string>("app_version");
-}
-
-/** Opens a web address in the default browser; the host refuses anything off the website. */
-export function openUrl(url: string): Promise<void> {
-  return invoke<void>("open_url", { url });
-}
-
-export interface DropReport {
-  type: string;
-  paths: string[];
-}
-
-/** The window's file-drop report, delivered by the host as the event "drag-drop". */
-export function onDragDrop(handler: (report: DropReport) => void): Promise<() => void> {
-  return listen<DropReport>("drag-drop", handler);
-}
+// ---- the host's local-file scheme ----
 
 /**
  * The address under which the host's local-file scheme serves an absolute path. A `version`
@@ -158,31 +115,4 @@ export function localFileUrl(path: string, version?: number): string {
 export function isLocalFileUrlOf(source: string, path: string): boolean {
   const url = localFileUrl(path);
   return source === url || (source.startsWith(url + "?v=") && /^\d+$/.test(source.slice(url.length + 3)));
-}
-
-// ---- the document session ----
-
-/** Watches the document shown and its local images; changes arrive as "file-changed". */
-export function watchFile(path: string, images: string[]): Promise<void> {
-  return invoke<void>("watch_file", { path, images });
-}
-
-/** Adds a document to the desktop's recently used files. */
-export function addRecent(path: string): Promise<void> {
-  return invoke<void>("add_recent", { path });
-}
-
-export interface FileChange {
-  path: string;
-  /** Whether the document is on disk after the change. */
-  exists: boolean;
-}
-
-/** The mouse's back (-1) or forward (+1) button, which the host sees and the page cannot tell apart. */
-export function onHistoryStep(handler: (step: number) => void): Promise<() => void> {
-  return listen<number>("history-step", handler);
-}
-
-export function onFileChanged(handler: (change: FileChange) => void): Promise<() => void> {
-  return listen<FileChange>("file-changed", handler);
 }

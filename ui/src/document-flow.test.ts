@@ -8,9 +8,11 @@ import { openDocument } from "./viewer";
 
 vi.mock("./bridge", () => ({
   invoke: vi.fn(),
-  openDialog: vi.fn(),
-  setWindowTitle: () => Promise.resolve(),
   localFileUrl: (path: string) => `asset://localhost${path}`,
+}));
+vi.mock("./bridge-contract", async (original) => ({
+  ...(await original<typeof import("./bridge-contract")>()),
+  setTitle: () => Promise.resolve(null),
 }));
 
 vi.mock("./view-life", () => ({ reportShown: vi.fn() }));

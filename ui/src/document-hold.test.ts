@@ -3,12 +3,13 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import { loadSkeleton, settle } from "./testing/skeleton";
 
-const bridge = vi.hoisted(() => ({
-  invoke: vi.fn(),
-  saveDialog: vi.fn(),
-  setWindowTitle: () => Promise.resolve(),
+const bridge = vi.hoisted(() => ({ invoke: vi.fn(), dialogSave: vi.fn() }));
+vi.mock("./bridge", () => ({ invoke: bridge.invoke }));
+vi.mock("./bridge-contract", async (original) => ({
+  ...(await original<typeof import("./bridge-contract")>()),
+  dialogSave: bridge.dialogSave,
+  setTitle: () => Promise.resolve(null),
 }));
-vi.mock("./bridge", () => bridge);
 const exporter = vi.hoisted(() => ({ toText: vi.fn(), toDocx: vi.fn(), writeBytes: vi.fn(), savePdf: vi.fn() }));
 vi.mock("./export", () => exporter);
 vi.mock("./render", () => ({
@@ -57,7 +58,7 @@ describe("opens during a PDF save", () => {
   ])("wait until %s, then the one read last is shown", async (_name, finish, notice) => {
     const printedWhile: string[] = [];
     const job = pending<void>();
-    bridge.saveDialog.mockResolvedValue("/d/out.pdf");
+    bridge.dialogSave.mockResolvedValue("/d/out.pdf");
     exporter.savePdf.mockImplementation(() => (printedWhile.push(shown()), job.promise));
     const saving = saveAs("pdf");
     await vi.waitFor(() => expect(exporter.savePdf).toHaveBeenCalled());
@@ -76,7 +77,7 @@ describe("opens during a PDF save", () => {
 
   it("an open during the save dialog waits for the choice and goes ahead on cancel", async () => {
     const dialog = pending<string | null>();
-    bridge.saveDialog.mockReturnValue(dialog.promise);
+    bridge.dialogSave.mockReturnValue(dialog.promise);
     const saving = saveAs("pdf");
     const opening = openDocument("/d/next.md");
     await settle();
@@ -89,7 +90,7 @@ describe("opens during a PDF save", () => {
 
   it("a text save holds nothing: its export reads the document of its own moment", async () => {
     const write = pending<void>();
-    bridge.saveDialog.mockResolvedValue("/d/out.txt");
+    bridge.dialogSave.mockResolvedValue("/d/out.txt");
     exporter.toText.mockReturnValue("x");
     exporter.writeBytes.mockReturnValue(write.promise);
     const saving = saveAs("txt");

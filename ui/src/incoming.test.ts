@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { DropReport } from "./bridge";
+import type { DragDrop } from "./bridge-contract";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { settle } from "./testing/skeleton";
 import { openDocument } from "./viewer";
@@ -25,10 +25,6 @@ vi.mock("./bridge", () => ({
     host.handlers.set(name, handler);
     return host.subscribe();
   },
-  onDragDrop: (handler: (payload: never) => void) => {
-    host.handlers.set("drag-drop", handler);
-    return host.subscribe();
-  },
 }));
 
 const opened = () => vi.mocked(openDocument).mock.calls.map(([path]) => path);
@@ -50,7 +46,7 @@ afterEach(async () => {
 });
 
 describe("drop report", () => {
-  it.each<[string, DropReport, string[]]>([
+  it.each<[string, DragDrop, string[]]>([
     ["three paths open the first", { type: "drop", paths: ["/a/1.md", "/a/2.md", "/a/3.md"] }, ["/a/1.md"]],
     ["any extension is read", { type: "drop", paths: ["/a/photo.png"] }, ["/a/photo.png"]],
     ["no paths do nothing", { type: "drop", paths: [] }, []],

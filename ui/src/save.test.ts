@@ -2,8 +2,8 @@ import { readFileSync } from "node:fs";
 import { resolve } from "node:path";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 
-const bridge = vi.hoisted(() => ({ saveDialog: vi.fn() }));
-vi.mock("./bridge", () => bridge);
+const bridge = vi.hoisted(() => ({ dialogSave: vi.fn() }));
+vi.mock("./bridge-contract", () => bridge);
 const exporter = vi.hoisted(() => ({ toText: vi.fn(), toDocx: vi.fn(), writeBytes: vi.fn(), savePdf: vi.fn() }));
 vi.mock("./export", () => exporter);
 
@@ -23,7 +23,7 @@ const key = (target: Element, name: string) => {
 
 /** Arranges a text save to /out/plan.txt whose write waits; answers the function that ends it. */
 function slowTextSave(): () => void {
-  bridge.saveDialog.mockResolvedValue("/out/plan.txt");
+  bridge.dialogSave.mockResolvedValue("/out/plan.txt");
   exporter.toText.mockReturnValue("x\n");
   let finish!: () => void;
   exporter.writeBytes.mockReturnValue(new Promise<void>((done) => (finish = done)));
@@ -40,7 +40,7 @@ beforeAll(() => {
 });
 
 beforeEach(() => {
-  for (const mock of [bridge.saveDialog, ...Object.values(exporter)]) mock.mockReset();
+  for (const mock of [bridge.dialogSave, ...Object.values(exporter)]) mock.mockReset();
   setCurrentPath("/Users/me/Docs/plan.md");
   setSaveMenuOpen(false);
   button().disabled = false;
@@ -73,12 +73,12 @@ describe("default save path", () => {
 
 describe("saveAs", () => {
   it("asks with one filter, exports the content and reports the file name", async () => {
-    bridge.saveDialog.mockResolvedValue("/out/plan final.docx");
+    bridge.dialogSave.mockResolvedValue("/out/plan final.docx");
     const bytes = new Uint8Array([1, 2, 3]);
     exporter.toDocx.mockResolvedValue(bytes);
     exporter.writeBytes.mockResolvedValue(undefined);
     await saveAs("docx");
-    expect(bridge.saveDialog).toHaveBeenCalledWith("/Users/me/Docs/plan.docx", [{ name: "Word document", extensions: ["docx"] }]);
+    expect(bridge.dialogSave).toHaveBeenCalledWith("/Users/me/Docs/plan.docx", [{ name: "Word document", extensions: ["docx"] }]);
     expect(exporter.toDocx).toHaveBeenCalledWith(byId("content"));
     expect(exporter.writeBytes).toHaveBeenCalledWith("/out/plan final.docx", bytes);
     expect(toast().textContent).toBe("Saved plan final.docx");
@@ -97,28 +97,28 @@ describe("saveAs", () => {
   });
 
   it("writes text as UTF-8 without a byte-order mark, lone surrogates replaced", async () => {
-    bridge.saveDialog.mockResolvedValue("/out/plan.txt");
+    bridge.dialogSave.mockResolvedValue("/out/plan.txt");
     exporter.toText.mockReturnValue("é\ud800\n");
     await saveAs("txt");
     expect([...exporter.writeBytes.mock.calls[0][1]]).toEqual([0xc3, 0xa9, 0xef, 0xbf, 0xbd, 0x0a]);
   });
 
   it("hands PDF to savePdf without writing bytes itself", async () => {
-    bridge.saveDialog.mockResolvedValue("/out/plan.pdf");
+    bridge.dialogSave.mockResolvedValue("/out/plan.pdf");
     exporter.savePdf.mockResolvedValue(undefined);
     await saveAs("pdf");
-    expect(bridge.saveDialog).toHaveBeenCalledWith("/Users/me/Docs/plan.pdf", [{ name: "PDF", extensions: ["pdf"] }]);
+    expect(bridge.dialogSave).toHaveBeenCalledWith("/Users/me/Docs/plan.pdf", [{ name: "PDF", extensions: ["pdf"] }]);
     expect(exporter.savePdf).toHaveBeenCalledWith("/out/plan.pdf");
     expect(exporter.writeBytes).not.toHaveBeenCalled();
     expect(toast().textContent).toBe("Saved plan.pdf");
   });
 
   it.each([
-    ["a cancelled dialog", () => bridge.saveDialog.mockResolvedValue(null)],
-    ["a failing dialog", () => bridge.saveDialog.mockRejectedValue("portal gone")],
+    ["a cancelled dialog", () => bridge.dialogSave.mockResolvedValue(null)],
+    ["a failing dialog", () => bridge.dialogSave.mockRejectedValue("portal gone")],
     ["no open document", () => setCurrentPath(null as unknown as string)],
   ])("%s changes nothing and shows nothing", async (_name, arrange) => {
-    bridge.saveDialog.mockResolvedValue(null);
+    bridge.dialogSave.mockResolvedValue(null);
     arrange();
     await saveAs("txt");
     expect(toast().hidden).toBe(true);
@@ -133,7 +133,7 @@ describe("saveAs", () => {
     ["an error without a message", new TypeError(""), "TypeError"],
     ["any other value as text", 42, "42"],
   ])("reports %s as the failure message", async (_name, failure, message) => {
-    bridge.saveDialog.mockResolvedValue("/missing/plan.docx");
+    bridge.dialogSave.mockResolvedValue("/missing/plan.docx");
     exporter.toDocx.mockResolvedValue(new Uint8Array());
     exporter.writeBytes.mockRejectedValue(failure);
     await saveAs("docx");
@@ -147,13 +147,13 @@ describe("saveAs", () => {
     const first = saveAs("txt");
     await untilToast("Saving plan.txt\u2026");
     await saveAs("docx");
-    expect(bridge.saveDialog).toHaveBeenCalledTimes(1);
+    expect(bridge.dialogSave).toHaveBeenCalledTimes(1);
     button().click();
     expect(menu().hidden).toBe(true); // the disabled button cannot open the menu
     finish();
     await first;
     await saveAs("txt");
-    expect(bridge.saveDialog).toHaveBeenCalledTimes(2);
+    expect(bridge.dialogSave).toHaveBeenCalledTimes(2);
   });
 
   it("lets a slow save's notice vanish before the outcome, which then stays 3500 ms", async () => {
@@ -226,12 +226,12 @@ describe("Save-as menu", () => {
     ["Enter", (item: HTMLElement) => key(item, "Enter")],
     ["Space", (item: HTMLElement) => key(item, " ")],
   ])("starts the item's format on %s and closes the menu", async (_name, act) => {
-    bridge.saveDialog.mockResolvedValue(null);
+    bridge.dialogSave.mockResolvedValue(null);
     setSaveMenuOpen(true);
     act(items()[1]);
     expect(menu().hidden).toBe(true);
-    await vi.waitFor(() => expect(bridge.saveDialog).toHaveBeenCalledTimes(1));
-    expect(bridge.saveDialog.mock.calls[0][1]).toEqual([{ name: "Word document", extensions: ["docx"] }]);
+    await vi.waitFor(() => expect(bridge.dialogSave).toHaveBeenCalledTimes(1));
+    expect(bridge.dialogSave.mock.calls[0][1]).toEqual([{ name: "Word document", extensions: ["docx"] }]);
   });
 
   it("has the three formats in order", () => {

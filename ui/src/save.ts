@@ -1,5 +1,5 @@
 /** The Save-as menu, its keyboard handling and the save flow that dispatches to the exporters. */
-import { saveDialog } from "./bridge";
+import { dialogSave } from "./bridge-contract";
 import { holdDocument } from "./document-hold";
 import { renderingSettled } from "./render";
 import { failureText } from "./failure-text";
@@ -100,7 +100,7 @@ async function saveDocumentAs(format: SaveFormat, documentPath: string): Promise
 
   let target: string | null;
   try {
-    target = await saveDialog(defaultSavePath(documentPath, extension), [
+    target = await dialogSave(defaultSavePath(documentPath, extension), [
       { name: filterName, extensions: [extension] },
     ]);
   } catch {

@@ -2,7 +2,7 @@
  * Milestones and stage times for measuring the viewer from outside. The host turns tracing on
  * by loading the page with "?trace"; otherwise every function here only runs what it is given.
  */
-import { invoke, type Json } from "./bridge";
+import { traceMark as sendMark } from "./bridge-contract";
 
 export const tracing = typeof location !== "undefined" && new URLSearchParams(location.search).has("trace");
 
@@ -53,7 +53,5 @@ export function layOutNow(element: HTMLElement): void {
 /** Tells the host a milestone; "document-rendered" carries the last rendering's stages. */
 export function traceMark(name: string): void {
   if (!tracing) return;
-  const args: Record<string, Json> = { name };
-  if (name === "document-rendered") args.stages = stages;
-  invoke("trace_mark", args).catch(() => {});
+  sendMark(name, name === "document-rendered" ? stages : undefined).catch(() => {});
 }

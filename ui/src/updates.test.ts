@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { byId, loadPageMarkup, stubModalDialogs } from "./about-fixture";
 
-vi.mock("./bridge", () => ({ appVersion: vi.fn(), openUrl: vi.fn() }));
+vi.mock("./bridge-contract", () => ({ appVersion: vi.fn(), openUrl: vi.fn() }));
 vi.mock("./toast", () => ({ showToast: vi.fn() }));
 
 const BASE = "https://orvelle.app";
@@ -16,14 +16,14 @@ let fetchMock: ReturnType<typeof vi.fn>;
 /** A fresh page whose host reports `version` and whose website answers with `website`. */
 async function loadPage(version: string | Error, website: Website) {
   vi.resetModules();
-  const bridge = await import("./bridge");
+  const bridge = await import("./bridge-contract");
   vi.mocked(bridge.appVersion)
     .mockReset()
     .mockImplementation(async () => {
       if (version instanceof Error) throw version;
       return version;
     });
-  vi.mocked(bridge.openUrl).mockReset().mockResolvedValue(undefined);
+  vi.mocked(bridge.openUrl).mockReset().mockResolvedValue(null);
   const toast = await import("./toast");
   vi.mocked(toast.showToast).mockReset();
   fetchMock = vi.fn(website);

@@ -1,4 +1,4 @@
-import { openUrl } from "./bridge";
+import { openUrl } from "./bridge-contract";
 import { failureText } from "./failure-text";
 import { showToast } from "./toast";
 import { checkForUpdate, type UpdateOffer } from "./update-check";

@@ -1,4 +1,4 @@
-import { appVersion } from "./bridge";
+import { appVersion } from "./bridge-contract";
 
 let pending: Promise<string> | null = null;
 

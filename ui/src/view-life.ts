@@ -4,14 +4,14 @@
  * flashes before a document, and a page restarted after a fault reopens it), and whether this
  * page is such a restart.
  */
-import { invoke } from "./bridge";
+import { documentShown } from "./bridge-contract";
 import { showToast } from "./toast";
 
 export const RESTARTED_NOTICE = "The view was restarted";
 
 /** Reports the document shown, "" for none; the host's answer does not matter. */
 export function reportShown(path: string): void {
-  invoke("document_shown", { path }).catch(() => {});
+  documentShown(path).catch(() => {});
 }
 
 /** The host loads the page with "?restarted" after the web process ended: say so, quietly. */

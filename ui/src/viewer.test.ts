@@ -4,10 +4,11 @@ import { loadSkeleton, settle } from "./testing/skeleton";
 // The title call is a plain function, not a vi.fn: a mock's result tracking would mark a
 // rejected promise as handled and hide a missing catch.
 const titles = vi.hoisted(() => ({ set: [] as string[], answer: () => Promise.resolve() }));
-vi.mock("./bridge", () => ({
-  invoke: vi.fn(),
-  openDialog: vi.fn(),
-  setWindowTitle: (title: string) => {
+vi.mock("./bridge", () => ({ invoke: vi.fn() }));
+vi.mock("./bridge-contract", async (original) => ({
+  ...(await original<typeof import("./bridge-contract")>()),
+  dialogOpen: vi.fn(),
+  setTitle: (title: string) => {
     titles.set.push(title);
     return titles.answer();
   },
@@ -31,10 +32,10 @@ let state: typeof import("./state");
 let bridge: ReturnType<typeof mockedBridge>;
 let render: typeof import("./render");
 
-function mockedBridge(module: typeof import("./bridge")) {
+function mockedBridge(transport: typeof import("./bridge"), contract: typeof import("./bridge-contract")) {
   return {
-    invoke: vi.mocked(module.invoke),
-    openDialog: vi.mocked(module.openDialog),
+    invoke: vi.mocked(transport.invoke),
+    dialogOpen: vi.mocked(contract.dialogOpen),
   };
 }
 
@@ -71,7 +72,7 @@ beforeEach(async () => {
   viewer = await import("./viewer");
   state = await import("./state");
   render = await import("./render");
-  bridge = mockedBridge(await import("./bridge"));
+  bridge = mockedBridge(await import("./bridge"), await import("./bridge-contract"));
   titles.set = [];
   titles.answer = () => Promise.resolve();
   hostFiles({
@@ -218,9 +219,9 @@ describe("openDocument", () => {
 
 describe("openWithDialog", () => {
   it("offers the Markdown filter first and All files second", async () => {
-    bridge.openDialog.mockResolvedValue(null);
+    bridge.dialogOpen.mockResolvedValue(null);
     await viewer.openWithDialog();
-    expect(bridge.openDialog).toHaveBeenCalledWith(
+    expect(bridge.dialogOpen).toHaveBeenCalledWith(
       [
         { name: "Markdown", extensions: ["md", "markdown", "mdown", "mkd", "txt"] },
         { name: "All files", extensions: ["*"] },
@@ -240,9 +241,9 @@ describe("openWithDialog", () => {
   it("starts in the current document's folder once one is shown", async () => {
     hostFiles({ "/data/notes/a.md": { text: "first" } });
     await viewer.openDocument("/data/notes/a.md");
-    bridge.openDialog.mockResolvedValue(null);
+    bridge.dialogOpen.mockResolvedValue(null);
     await viewer.openWithDialog();
-    expect(bridge.openDialog.mock.calls[0][1]).toBe("/data/notes");
+    expect(bridge.dialogOpen.mock.calls[0][1]).toBe("/data/notes");
   });
 
   it.each([
@@ -251,7 +252,7 @@ describe("openWithDialog", () => {
     ["an empty answer changes nothing", () => Promise.resolve(""), null],
     ["a failing dialog changes nothing", () => Promise.reject("portal unavailable"), null],
   ])("%s", async (_name, answer, content) => {
-    bridge.openDialog.mockImplementation(answer);
+    bridge.dialogOpen.mockImplementation(answer);
     await viewer.openWithDialog();
     expect(pageState()).toMatchObject({
       content,

@@ -4,7 +4,7 @@
  * one that finishes last is what the page shows. A long document is shown progressively; an
  * open that starts rendering cancels the rest of the rendering under way.
  */
-import { invoke, openDialog, setWindowTitle } from "./bridge";
+import { dialogOpen, readMarkdown, setTitle } from "./bridge-contract";
 import { documentReplacing, documentShown, type ShowRequest } from "./document-events";
 import { documentHeld, documentReleased } from "./document-hold";
 import { isolatedName, visibleText } from "./display-name";
@@ -40,7 +40,7 @@ function showDocumentName(path: string): void {
   label.replaceChildren(isolated);
   label.title = visibleText(path);
   // The title is cosmetic: neither waited for nor allowed to fail the open.
-  setWindowTitle(`${isolatedName(name)} — ${PRODUCT_NAME}`).catch(() => {});
+  setTitle(`${isolatedName(name)} — ${PRODUCT_NAME}`).catch(() => {});
   (element("save") as HTMLButtonElement).disabled = false;
 }
 
@@ -58,9 +58,9 @@ function focusDocument(): void {
   }
 }
 
-async function readMarkdown(path: string): Promise<{ text: string } | { error: unknown }> {
+async function readDocument(path: string): Promise<{ text: string } | { error: unknown }> {
   try {
-    return { text: await invoke<string>("read_markdown", { path }) };
+    return { text: await readMarkdown(path) };
   } catch (error) {
     return { error };
   }
@@ -74,7 +74,7 @@ export async function openDocument(
   path: string,
   how: ShowRequest = { reason: "open" },
 ): Promise<boolean> {
-  const read = await readMarkdown(path);
+  const read = await readDocument(path);
   // A PDF being printed keeps its document on the page; this open shows up afterwards.
   if (documentHeld()) await documentReleased();
   if ("error" in read) {
@@ -116,7 +116,7 @@ export async function openDocument(
 export async function openWithDialog(): Promise<void> {
   let path: string | null;
   try {
-    path = await openDialog(
+    path = await dialogOpen(
       [
         { name: "Markdown", extensions: [...markdownExtensions] },
         { name: "All files", extensions: ["*"] },

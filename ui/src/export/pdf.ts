@@ -1,11 +1,5 @@
-import { invoke, listen } from "../bridge";
+import { exportPdf, onPdfDone } from "../bridge-contract";
 import { preparePrint } from "./print-layout";
-
-interface PdfDone {
-  path: string;
-  ok: boolean;
-  error: string | null;
-}
 
 /**
  * How long the page waits for "pdf-done". A long document prints in seconds; the host answers
@@ -38,7 +32,7 @@ export async function savePdf(path: string, boundMs = pdfDoneBound()): Promise<v
   });
   // A report may arrive before the command has answered; it is awaited below.
   outcome.catch(() => undefined);
-  const unsubscribe = await listen<PdfDone>("pdf-done", (payload) => {
+  const unsubscribe = await onPdfDone((payload) => {
     if (!payload || payload.path !== path) return;
     if (payload.ok) {
       settle.resolve();
@@ -56,7 +50,7 @@ export async function savePdf(path: string, boundMs = pdfDoneBound()): Promise<v
   const content = document.getElementById("content");
   const restore = content ? preparePrint(content) : () => undefined;
   try {
-    await Promise.race([invoke("export_pdf", { path }), outcome]);
+    await Promise.race([exportPdf(path), outcome]);
     await outcome;
   } finally {
     clearTimeout(timer);

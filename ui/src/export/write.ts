@@ -1,4 +1,4 @@
-import { invokeRaw } from "../bridge";
+import { writeFile } from "../bridge-contract";
 
 const UNRESERVED = /[A-Za-z0-9\-_.!~*'()]/;
 
@@ -19,5 +19,5 @@ export function encodePathHeader(path: string): string {
 
 /** Writes the bytes, exactly as given, to the path; rejects with the host's error text. */
 export async function writeBytes(path: string, bytes: Uint8Array): Promise<void> {
-  await invokeRaw("write_file", bytes, { "x-path": encodePathHeader(path) });
+  await writeFile(bytes, encodePathHeader(path));
 }

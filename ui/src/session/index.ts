@@ -4,7 +4,7 @@
  * recent files. It follows the viewer through the document hooks and never opens anything
  * except through `openDocument`.
  */
-import { addRecent, onFileChanged, onHistoryStep, watchFile } from "../bridge";
+import { addRecent, onFileChanged, onHistoryStep, watchFile } from "../bridge-contract";
 import { onBeforeDocumentReplaced, onDocumentShown, type ShownDocument } from "../document-events";
 import { currentPath } from "../state";
 import { openDocument } from "../viewer";

@@ -7,7 +7,10 @@ vi.mock("../bridge", async (importActual) => ({
   invoke: vi.fn((command: string, args: { path: string }) =>
     command === "read_markdown" ? files.read(args.path) : Promise.resolve(null),
   ),
-  saveDialog: vi.fn(() => Promise.resolve(files.saveTarget)),
+}));
+vi.mock("../bridge-contract", async (original) => ({
+  ...(await original<typeof import("../bridge-contract")>()),
+  dialogSave: vi.fn(() => Promise.resolve(files.saveTarget)),
 }));
 const exporter = vi.hoisted(() => ({ toText: vi.fn(() => "text"), toDocx: vi.fn(), writeBytes: vi.fn(), savePdf: vi.fn() }));
 vi.mock("../export", () => exporter);

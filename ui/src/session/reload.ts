@@ -3,7 +3,7 @@
  * on disk, the page reads it again and re-renders it in place, at the same reading position.
  * A deleted document keeps its last rendering; a failed reload keeps the last good one.
  */
-import { invoke, type FileChange } from "../bridge";
+import { readMarkdown, type FileChanged } from "../bridge-contract";
 import { documentReplacing, documentShown } from "../document-events";
 import { failureText } from "../failure-text";
 import { fileNameOf } from "../paths";
@@ -57,7 +57,7 @@ async function showAgain(path: string, text: string): Promise<void> {
 export async function reloadDocument(path: string): Promise<void> {
   let text: string;
   try {
-    text = await invoke<string>("read_markdown", { path });
+    text = await readMarkdown(path);
   } catch (error) {
     if (path === currentPath) showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
     return;
@@ -83,7 +83,7 @@ async function reloadSoon(path: string): Promise<void> {
   }
 }
 
-export function onDocumentChanged(change: FileChange): void {
+export function onDocumentChanged(change: FileChanged): void {
   if (typeof change?.path !== "string" || change.path !== currentPath) return;
   if (!change.exists) {
     showToast(`${fileNameOf(change.path)} was removed from disk`);

@@ -1,5 +1,6 @@
 /** Finds the pictures worth embedding and fetches their bytes, one image after the other. */
-import { invoke, isLocalFileUrlOf } from "../../bridge";
+import { isLocalFileUrlOf } from "../../bridge";
+import { readBinary } from "../../bridge-contract";
 import type { CollectedImage, ImageType } from "./context";
 import { MAX_PICTURE_HEIGHT, MAX_PICTURE_WIDTH } from "./styles";
 
@@ -29,7 +30,7 @@ async function imageBytes(image: Element): Promise<Uint8Array | undefined> {
     // Only a path the renderer pointed the image at is read; raw HTML in the document could
     // otherwise name any file and have it copied into the saved document.
     if (!isLocalFileUrlOf(image.getAttribute("src") ?? "", path)) return undefined;
-    const bytes = await invoke<unknown>("read_binary", { path });
+    const bytes: unknown = await readBinary(path);
     return bytes instanceof Uint8Array ? bytes : undefined;
   }
   const source = image.getAttribute("src") ?? "";
