@@ -50,10 +50,11 @@ export function renderDocument(text: string, path: string, imageVersion?: number
 }
 
 /**
- * The longest text, in UTF-16 code units, rendered in one pass. One pass costs the page about
- * 2.5 ms per kilobyte in the web view, all of it in one stall; a longer document is parsed in
- * the parse worker and shown piece by piece instead, which costs a small document more than it
- * saves (starting the worker, handing the pieces over).
+ * The longest text, in UTF-16 code units, rendered in one pass. One pass costs the page a few
+ * milliseconds per kilobyte in the web view, all of it one stall, so this bound keeps that
+ * stall near 100 ms. A longer document is parsed in the parse worker and shown piece by piece
+ * instead; for a short one that costs more than it saves (starting the worker, handing the
+ * pieces over), and the start-up document is usually short.
  */
 export const ONE_PASS_LENGTH = 32 * 1024;
 
