@@ -1,12 +1,14 @@
 // The speed work must not change what is shown: every document renders into exactly the same
 // #content as through the plain one-pass pipeline, the reference here. The reference is the same
 // modules with each speed-up switched off; a later speed-up adds its switch to SPEED_UPS_OFF.
+// The progressive rendering (pieces from the parser, sanitised and inserted one by one) is
+// compared too, with pieces as small as they can be: cut at every place where a cut is allowed.
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeAll, describe, expect, it, vi } from "vitest";
 import { loadSkeleton } from "../testing/skeleton";
 
-type RenderDocument = (text: string, path: string) => void;
+type RenderDocument = (text: string, path: string) => void | Promise<void>;
 
 const ROOT = join(import.meta.dirname, "../../..");
 
@@ -23,6 +25,25 @@ async function loadPipeline(speedUps: boolean): Promise<RenderDocument> {
     else vi.doMock(module, off);
   }
   return (await import("./index")).renderDocument;
+}
+
+/**
+ * The progressive pipeline. Short documents are cut into pieces as small as they may be: at
+ * every place where a cut is allowed. Longer ones get the pieces the viewer cuts.
+ */
+async function loadProgressive(): Promise<RenderDocument> {
+  vi.resetModules();
+  for (const module of Object.keys(SPEED_UPS_OFF)) vi.doUnmock(module);
+  const { PIECE_SIZES } = await import("./pieces");
+  const viewerSizes = { ...PIECE_SIZES };
+  const { renderProgressively } = await import("./progressive");
+  return async (text, path) => {
+    const finest = text.length < 64 * 1024;
+    PIECE_SIZES.first = finest ? 1 : viewerSizes.first;
+    PIECE_SIZES.rest = finest ? 1 : viewerSizes.rest;
+    const job = renderProgressively(text, path);
+    if (!(await job.complete)) throw new Error("the rendering was cancelled");
+  };
 }
 
 /** The Markdown files under a folder of the repository, by their path in it. */
@@ -68,34 +89,36 @@ function firstDifference(actual: string, expected: string): string | undefined {
 }
 
 let optimised: RenderDocument;
+let progressive: RenderDocument;
 let reference: RenderDocument;
 
 /** What a pipeline puts into #content, or the error it fails with. */
-function shown(render: RenderDocument, text: string, path: string): string {
+async function shown(render: RenderDocument, text: string, path: string): Promise<string> {
   try {
-    render(text, path);
+    await render(text, path);
   } catch (error) {
     return `error: ${String(error)}`;
   }
   return document.getElementById("content")!.innerHTML;
 }
 
-function expectSameRendering(text: string, path: string): void {
-  const got = shown(optimised, text, path);
-  const want = shown(reference, text, path);
-  expect(firstDifference(got, want)).toBeUndefined();
+async function expectSameRendering(text: string, path: string): Promise<void> {
+  const want = await shown(reference, text, path);
+  expect(firstDifference(await shown(optimised, text, path), want)).toBeUndefined();
+  expect(firstDifference(await shown(progressive, text, path), want), "progressive").toBeUndefined();
 }
 
 beforeAll(async () => {
   loadSkeleton();
   optimised = await loadPipeline(true);
   reference = await loadPipeline(false);
+  progressive = await loadProgressive();
 });
 
 describe("rendering with the speed-ups equals the plain pipeline", () => {
   it("builds the reference with every speed-up switched off", () => {
     expect(linkPretestOff).not.toHaveBeenCalled();
-    reference("www.example.com", "/tmp/a.md");
+    void reference("www.example.com", "/tmp/a.md");
     expect(linkPretestOff).toHaveBeenCalledTimes(1);
   });
 
@@ -104,25 +127,25 @@ describe("rendering with the speed-ups equals the plain pipeline", () => {
   it.each([
     ...markdownFilesUnder("tests/fixtures"),
     ...markdownFilesUnder("tests/hostile"),
-  ])("%s", (file) => {
+  ])("%s", async (file) => {
     const path = join(ROOT, file);
-    expectSameRendering(readFileSync(path, "utf8"), path);
+    await expectSameRendering(readFileSync(path, "utf8"), path);
   }, 300_000);
 
-  it("a document dense with links and look-alikes", () => {
-    expectSameRendering(linkDenseDocument(), "/tmp/links.md");
+  it("a document dense with links and look-alikes", async () => {
+    await expectSameRendering(linkDenseDocument(), "/tmp/links.md");
   });
 
   describe("benchmark documents", async () => {
     const generator = (await import(join(ROOT, "bench/gen_docs.mjs"))) as Generator;
     // where the benchmark writes them, beside their images
     const path = join(ROOT, "bench/out/big.md");
-    it("the README-like document", () => {
-      expectSameRendering(generator.readmeDocument(), path);
+    it("the README-like document", async () => {
+      await expectSameRendering(generator.readmeDocument(), path);
     });
     // About 1 MB: some seconds per rendering here, more on a loaded machine.
-    it("the 1 MB document", () => {
-      expectSameRendering(generator.bigDocument(), path);
+    it("the 1 MB document", async () => {
+      await expectSameRendering(generator.bigDocument(), path);
     }, 120_000);
   });
 });

@@ -12,9 +12,17 @@ const SANITIZER_SETTINGS = {
   FORBID_ATTR: ["popover", "popovertarget", "popovertargetaction", "command", "commandfor"],
 };
 
-/** Sanitises rendered HTML into a detached fragment (never back into text). */
-export function sanitizeToFragment(html: string): DocumentFragment {
-  const fragment = DOMPurify.sanitize(html, SANITIZER_SETTINGS);
+// A piece of a document after its start is parsed as the body's content, as it is inside the
+// whole document: what would otherwise go into a fresh document's head (a leading <meta>, <link>
+// or <style>, and the white space after it) stays in place.
+const LATER_PIECE_SETTINGS = { ...SANITIZER_SETTINGS, FORCE_BODY: true };
+
+/**
+ * Sanitises rendered HTML into a detached fragment (never back into text). `laterPiece` says
+ * that the HTML continues a document whose start was sanitised before.
+ */
+export function sanitizeToFragment(html: string, laterPiece = false): DocumentFragment {
+  const fragment = DOMPurify.sanitize(html, laterPiece ? LATER_PIECE_SETTINGS : SANITIZER_SETTINGS);
   // DOMPurify answers null only for input it cannot parse at all (never for HTML text).
   if (!fragment) throw new Error("the rendered document could not be sanitised");
   return fragment;
