@@ -212,6 +212,34 @@ export function readmeDocument() {
   return parts.join("\n\n") + "\n";
 }
 
+/**
+ * The big document scaled to about `bytes`: below its size, its first sections (cut where a
+ * section starts); above, copies of it one after another, each copy's footnote labels its own.
+ */
+export function scaledDocument(big, bytes) {
+  if (bytes <= big.length) {
+    let end = big.length;
+    for (let at = big.indexOf("\n## "); at > 0 && at <= bytes; at = big.indexOf("\n## ", at + 1)) end = at;
+    return big.slice(0, end) + "\n";
+  }
+  const parts = [];
+  for (let copy = 1, size = 0; size < bytes; copy++) {
+    const part = big.replace(/^# Benchmark document/, `# Part ${copy}`).replace(/\[\^(\d+)\]/g, `[^${copy}-$1]`);
+    parts.push(part);
+    size += part.length;
+  }
+  return parts.join("\n");
+}
+
+/** A table of `rows` rows and four columns, under a heading. */
+export function tableDocument(rows) {
+  const lines = ["# A long table", "", "| # | name | kind | value |", "|---:|---|---|---:|"];
+  for (let n = 1; n <= rows; n++) {
+    lines.push(`| ${n} | ${WORDS[n % WORDS.length]} ${WORDS[(n * 7) % WORDS.length]} | ${WORDS[(n * 13) % WORDS.length]} | ${(n * 37) % 1000}.${n % 100} |`);
+  }
+  return lines.join("\n") + "\n";
+}
+
 function writeImages(outDir) {
   mkdirSync(join(outDir, "images"), { recursive: true });
   const shapes = [

@@ -14,7 +14,9 @@ make -s -C bench/floor OUT="$PWD/bench/out"
 if [[ -z "${ORVELLE_BINARY:-}" ]]; then
   build="${ORVELLE_BUILD_DIR:-$PWD/bench/out/app-build}"
   echo "bench: building the viewer (Release) in $build"
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVELLE_BUILD_TESTS=OFF >/dev/null
+  # Warnings are the test build's gate; a Release-only false positive must not stop a measurement.
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DORVELLE_BUILD_TESTS=OFF \
+    -DORVELLE_WARNINGS_AS_ERRORS=OFF >/dev/null
   cmake --build "$build" -j"$(nproc)" >/dev/null
   export ORVELLE_BUILD_DIR="$build"
 fi

@@ -5,9 +5,12 @@
 set -euo pipefail
 "$(dirname "$0")/../scripts/setup.sh"
 
-# python3-chardet: the apostrophe package needs it but does not depend on it.
-wanted=(pandoc weasyprint ghostwriter apostrophe xvfb xauth dbus-x11 x11-apps xdotool
-  python3-chardet webkit2gtk-driver libgtk-4-dev libwebkitgtk-6.0-dev pkg-config build-essential)
+# python3-chardet: the apostrophe package needs it but does not depend on it. ReText's web-engine
+# preview needs python3-pyqt6.qtwebengine and its Qt windows qt6-qpa-plugins (both recommended
+# only). x11-apps brings xwd, the screenshots the "painted" figure compares.
+wanted=(pandoc weasyprint ghostwriter apostrophe retext python3-pyqt6.qtwebengine qt6-qpa-plugins
+  xvfb xauth dbus-x11 x11-apps xdotool python3-chardet webkit2gtk-driver libgtk-4-dev
+  libwebkitgtk-6.0-dev pkg-config build-essential)
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -11,9 +11,9 @@ export async function renderFigure(ctx) {
   const viewer = { pipeline: [], exec: [], ...Object.fromEntries(STAGES.map((s) => [s, []])) };
   const floor = { load: [], layout: [] };
   const pandoc = [];
-  await measure(() => programs.floor(files.bigFloor)); // warm-up
+  await measure(() => programs.floor(files.bigFloor, { tuned: true })); // warm-up
   for (let i = 0; i < runs; i++) {
-    const f = await measure(() => programs.floor(files.bigFloor));
+    const f = await measure(() => programs.floor(files.bigFloor, { tuned: true }));
     floor.load.push(f.stages.load);
     floor.layout.push(f.ms);
     const v = await measure(() => programs.orvelle(files.big));

@@ -1,10 +1,10 @@
 // Figure 6: the installed size and the page bundle's size.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, rmSync, statSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { pageBundleDir } from "../lib/floor_page.mjs";
-import { fmt } from "../lib/stats.mjs";
+import { fmt, verdict } from "../lib/stats.mjs";
 
 function treeBytes(dir) {
   let bytes = 0;
@@ -38,10 +38,23 @@ export async function sizeFigure(ctx) {
   const plain = installedSize(ctx.buildDir, false);
   const stripped = installedSize(ctx.buildDir, true);
   const bundle = treeBytes(pageBundleDir(ctx.buildDir));
+  // The development build scripts/run.sh makes, when there is one: its type decides its size.
+  const devBuild = path.join(ctx.repo, "build");
+  const devCache = path.join(devBuild, "CMakeCache.txt");
+  const dev = existsSync(devCache) ? installedSize(devBuild, false) : null;
+  const devType = dev ? (/^CMAKE_BUILD_TYPE:\w+=(.*)$/m.exec(readFileSync(devCache, "utf8"))?.[1] ?? "?") : "";
   return {
-    data: { plain, stripped, bundle },
+    data: { plain, stripped, bundle, dev },
     rows: [
-      [6, "installed size (cmake --install)", mb(plain.bytes), `${plain.files} files; with --strip ${mb(stripped.bytes)}`],
+      [
+        6,
+        "installed size, the package's way (Release, cmake --install --strip)",
+        mb(stripped.bytes),
+        "≤ 4 MB",
+        verdict(stripped.bytes <= 4e6),
+        `${stripped.files} files; unstripped ${mb(plain.bytes)}`,
+      ],
+      ...(dev ? [[6, `installed size of build/ (${devType}, scripts/run.sh's build), cmake --install`, mb(dev.bytes), `${dev.files} files`]] : []),
       [6, "page bundle (page/dist/)", mb(bundle.bytes), `${bundle.files} files, embedded in the binary`],
     ],
   };

@@ -1,72 +1,100 @@
-// Figures 1 and 7: exec until the small document is shown, the viewer against the floor (by
-// their own reports) and against the peers (all four by the same screen-watching measure).
-import { median, ratio, fmt } from "../lib/stats.mjs";
-import { shownOnce as once } from "../lib/shown_once.mjs";
+// Figure 1: exec until the 20 KB document is painted, the viewer beside the tuned floor (the
+// viewer's own renderer settings, the same final HTML), the untuned floor and the peers with
+// their previews on; all watched alike on the screen, in interleaved rounds. Beside it, by the
+// programs' own reports: the viewer's trace against the floor's, and the viewer's open (page
+// ready → document rendered) against the preloaded floor's load of the document alone.
+import path from "node:path";
+import { fmt, load, loadRange, median, pairedRatio, spread, verdict } from "../lib/stats.mjs";
+import { shownOnce } from "../lib/shown_once.mjs";
 
 const MILESTONES = ["start", "window-shown", "page-ready", "document-rendered"];
-const FLOOR_MILESTONES = ["window-shown", "loaded", "laid-out"];
 
-export async function startupFigure(ctx) {
-  const { programs, files, runs } = ctx;
-  const floor = () => programs.floor(files.readmeFloor);
-  const orvelle = () => programs.orvelle(files.readme);
-  await once(floor); // warm-up: caches, fonts, the profile's first start
-  await once(orvelle);
-  const floorMs = [];
-  const orvelleMs = [];
-  const phases = Object.fromEntries(MILESTONES.map((name) => [name, []]));
-  const floorPhases = Object.fromEntries(FLOOR_MILESTONES.map((name) => [name, []]));
-  for (let i = 0; i < runs; i++) {
-    const floorRun = await once(floor);
-    floorMs.push(floorRun.ms);
-    for (const name of FLOOR_MILESTONES) floorPhases[name].push(floorRun.marks[name]);
-    const run = await once(orvelle);
-    orvelleMs.push(run.ms);
-    for (const name of MILESTONES) phases[name].push(run.marks[name]);
-  }
-  const phaseMedians = MILESTONES.map((name) => [name, median(phases[name])]);
-  const steps = phaseMedians.slice(1).map(([name, ms], i) => [name, ms - phaseMedians[i][1]]);
-  const slowest = steps.reduce((a, b) => (b[1] > a[1] ? b : a), ["n/a", -Infinity]);
-  const o = median(orvelleMs);
-  const f = median(floorMs);
-  return {
-    data: { floorMs, orvelleMs, phases, floorPhases },
-    rows: [
-      [1, "start-up, 20 KB document: viewer exec → document-rendered", fmt(o, " ms"), `runs ${orvelleMs.map((v) => fmt(v)).join(", ")}`],
-      [1, "start-up: floor exec → page loaded and laid out", fmt(f, " ms"), `runs ${floorMs.map((v) => fmt(v)).join(", ")}`],
-      [1, "start-up ratio viewer / floor", fmt(ratio(o, f), "×"), "goal ≤ 1.05×"],
-      [1, "viewer phases (ms since start, medians)", steps.map(([n, ms]) => `${n} +${fmt(ms)}`).join(", "), `slowest: ${slowest[0]}`],
-      [1, "floor phases (ms since start, medians)", FLOOR_MILESTONES.map((name) => `${name} ${fmt(median(floorPhases[name]))}`).join(", "), "window-shown → laid-out is the floor's page load"],
-    ],
+/** The contenders of a figure: the floor and the viewer, then each peer that is not skipped. */
+export function contenders(ctx, doc, { stay = true } = {}) {
+  const { programs, files } = ctx;
+  const html = files[`${doc}Floor`];
+  const copy = files[`${doc}Copy`];
+  const all = {
+    "tuned floor": () => programs.floor(html, { tuned: true, stay }),
+    viewer: () => programs.orvelle(files[doc]),
+    "untuned floor": () => programs.floor(html, { stay }),
+    ghostwriter: () => programs.ghostwriter(copy("ghostwriter")),
+    apostrophe: () => programs.apostrophe(copy("apostrophe")),
+    "ReText, web-engine preview": () => programs.retext(copy("retext-webengine"), { webEngine: true }),
+    "ReText, text preview": () => programs.retext(copy("retext"), { webEngine: false }),
   };
+  return Object.fromEntries(Object.entries(all).filter(([name]) => !ctx.skip.has(name)));
 }
 
-export async function peerStartupFigure(ctx) {
-  const { programs, files, runs } = ctx;
-  const contenders = {
-    floor: () => programs.floor(files.readmeFloor, { visual: true }),
-    viewer: () => programs.orvelle(files.readme, { visual: true }),
-    ghostwriter: () => programs.ghostwriter(files.readmeCopy("ghostwriter")),
-    apostrophe: () => programs.apostrophe(files.readmeCopy("apostrophe")),
-  };
-  const times = Object.fromEntries(Object.keys(contenders).map((name) => [name, []]));
-  for (const [name, start] of Object.entries(contenders)) {
-    if (name !== "floor" && name !== "viewer") await once(start); // warm-up
-  }
-  for (let i = 0; i < runs; i++) {
-    for (const [name, start] of Object.entries(contenders)) {
-      // All four are watched alike here, whether or not they report "shown" themselves.
-      times[name].push((await once(start)).ms);
+export const PEERS = ["ghostwriter", "apostrophe", "ReText, web-engine preview", "ReText, text preview"];
+
+export async function startupFigure(ctx) {
+  const { programs, files, runs, screens } = ctx;
+  const watched = contenders(ctx, "readme");
+  const preloaded = () => programs.floor(files.readmeFloor, { tuned: true, preload: true });
+  const names = Object.keys(watched);
+  const painted = Object.fromEntries(names.map((name) => [name, []]));
+  const viewerTrace = { rendered: [], open: [], stages: [], phases: Object.fromEntries(MILESTONES.map((m) => [m, []])) };
+  const floorTrace = { laidOut: [], preloadedLoad: [] };
+  const loads = [];
+  for (const start of Object.values(watched)) await shownOnce(start, { painted: true }); // warm-up
+  await shownOnce(preloaded);
+  for (let round = 0; round < runs; round++) {
+    // Each round starts with a different program, so none always follows the same neighbour.
+    const order = names.map((_, i) => names[(i + round) % names.length]);
+    for (const name of order) {
+      loads.push(load());
+      const screenshot = round === runs - 1 ? path.join(screens, `startup-${name.replace(/\W+/g, "-")}.png`) : undefined;
+      const run = await shownOnce(watched[name], { painted: true, screenshot });
+      painted[name].push(run.ms);
+      if (name === "viewer") {
+        viewerTrace.rendered.push(run.marks["document-rendered"]);
+        viewerTrace.open.push(run.marks["document-rendered"] - run.marks["page-ready"]);
+        viewerTrace.stages.push(Object.values(run.stages).reduce((sum, ms) => sum + ms, 0));
+        for (const m of MILESTONES) viewerTrace.phases[m].push(run.marks[m]);
+      }
+      if (name === "tuned floor") floorTrace.laidOut.push(run.marks["laid-out"]);
     }
+    const pre = await shownOnce(preloaded);
+    floorTrace.preloadedLoad.push(pre.stages.load);
   }
-  const medians = Object.fromEntries(Object.entries(times).map(([name, list]) => [name, median(list)]));
-  return {
-    data: times,
-    rows: Object.entries(medians).map(([name, ms]) => [
-      7,
-      `start-up to a visually complete preview, 20 KB: ${name}`,
-      fmt(ms, " ms"),
-      name === "viewer" ? "" : `viewer / ${name} = ${fmt(ratio(medians.viewer, ms), "×")}`,
-    ]),
-  };
+
+  const viewer = painted.viewer;
+  const rows = [];
+  const goalFloor = pairedRatio(viewer, painted["tuned floor"]);
+  rows.push([1, "exec → painted, 20 KB: viewer", fmt(median(viewer), " ms"), "", "", `${spread(viewer)}; ${loadRange(loads)}`]);
+  rows.push([
+    1,
+    "  viewer / tuned floor (same HTML, cairo, no compositing)",
+    fmt(goalFloor, "×"),
+    "≤ 1.05×",
+    verdict(goalFloor <= 1.05),
+    `floor ${fmt(median(painted["tuned floor"]), " ms")} (${spread(painted["tuned floor"])}); ratio of each round's pair`,
+  ]);
+  for (const name of names.filter((n) => n !== "viewer" && n !== "tuned floor")) {
+    const r = pairedRatio(viewer, painted[name]);
+    const isPeer = PEERS.includes(name);
+    rows.push([
+      1,
+      `  viewer / ${name}`,
+      fmt(r, "×"),
+      isPeer ? "< 1× (faster)" : "",
+      isPeer ? verdict(r < 1) : "",
+      `${name} ${fmt(median(painted[name]), " ms")} (${spread(painted[name])})`,
+    ]);
+  }
+  const traced = pairedRatio(viewerTrace.rendered, floorTrace.laidOut);
+  rows.push([1, "by their own reports: viewer document-rendered / tuned floor laid-out", fmt(traced, "×"), "", "", `${fmt(median(viewerTrace.rendered), " ms")} / ${fmt(median(floorTrace.laidOut), " ms")}`]);
+  const phaseMedians = MILESTONES.map((m) => median(viewerTrace.phases[m]));
+  rows.push([1, "viewer phases (ms since start, medians)", MILESTONES.map((m, i) => `${m} ${fmt(phaseMedians[i])}`).join(", "), "", "", ""]);
+  const open = pairedRatio(viewerTrace.open, floorTrace.preloadedLoad);
+  rows.push([
+    1,
+    "open with the web process running: viewer page-ready → rendered / preloaded floor load",
+    fmt(open, "×"),
+    "",
+    "",
+    `${fmt(median(viewerTrace.open), " ms")} (${spread(viewerTrace.open)}) / ${fmt(median(floorTrace.preloadedLoad), " ms")} (${spread(floorTrace.preloadedLoad)}); the page's stages ${fmt(median(viewerTrace.stages), " ms")}`,
+  ]);
+  return { data: { painted, viewerTrace, floorTrace, loads }, rows };
 }

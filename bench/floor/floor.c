@@ -1,7 +1,12 @@
 /* The floor: the least a GTK 4 + WebKitGTK 6.0 viewer can do. One window of the viewer's size
  * with one web view that loads a static page (already rendered HTML and its stylesheet).
  *
- *   floor URI [--stay]
+ *   floor URI [--stay] [--tuned] [--preload]
+ *
+ * --tuned     the viewer's own settings on a machine without a GPU: GTK draws with cairo, WebKit
+ *             never composites in hardware, and WebGL, WebAudio and media are off.
+ * --preload   the web process is started first (about:blank); only then is URI loaded, so
+ *             "trace-stage load" times the document's load alone, as the viewer's open is.
  *
  * stderr, one line each (times in ms since the process started):
  *   trace <ms> window-shown
@@ -53,6 +58,10 @@ static void mark(const char *name)
 }
 
 static gboolean stay;
+static gboolean tuned;
+static gboolean preload;
+static gboolean preloaded;
+static const char *document_uri;
 static double load_started;
 
 static void on_laid_out(GObject *view, GAsyncResult *result, gpointer app)
@@ -74,6 +83,14 @@ static void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer
 {
     if (event != WEBKIT_LOAD_FINISHED)
         return;
+    if (preload && !preloaded) {
+        /* The web process is up and idle: now the document itself. */
+        preloaded = TRUE;
+        mark("preloaded");
+        load_started = ms_since_start();
+        webkit_web_view_load_uri(view, document_uri);
+        return;
+    }
     mark("loaded");
     fprintf(stderr, "trace-stage load %.3f\n", ms_since_start() - load_started);
     /* Reading a layout property forces style and layout of the whole document. */
@@ -81,28 +98,57 @@ static void on_load_changed(WebKitWebView *view, WebKitLoadEvent event, gpointer
     webkit_web_view_evaluate_javascript(view, script, -1, NULL, NULL, NULL, on_laid_out, app);
 }
 
+static GtkWidget *new_view(void)
+{
+    if (!tuned)
+        return webkit_web_view_new();
+    WebKitSettings *settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_enable_webgl(settings, FALSE);
+    webkit_settings_set_enable_webaudio(settings, FALSE);
+    webkit_settings_set_enable_media(settings, FALSE);
+    GtkWidget *view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "settings", settings, NULL));
+    g_object_unref(settings);
+    return view;
+}
+
 static void on_activate(GtkApplication *app, gpointer uri)
 {
     GtkWidget *window = gtk_application_window_new(app);
     gtk_window_set_title(GTK_WINDOW(window), "floor");
     gtk_window_set_default_size(GTK_WINDOW(window), 1000, 800);
-    GtkWidget *view = webkit_web_view_new();
+    GtkWidget *view = new_view();
     gtk_window_set_child(GTK_WINDOW(window), view);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), app);
     gtk_window_present(GTK_WINDOW(window));
     mark("window-shown");
     load_started = ms_since_start();
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), uri);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), preload ? "about:blank" : (const char *)uri);
 }
 
 int main(int argc, char **argv)
 {
     mark("start");
     if (argc < 2) {
-        fprintf(stderr, "usage: floor URI [--stay]\n");
+        fprintf(stderr, "usage: floor URI [--stay] [--tuned] [--preload]\n");
         return 2;
     }
-    stay = argc > 2 && strcmp(argv[2], "--stay") == 0;
+    document_uri = argv[1];
+    for (int i = 2; i < argc; i++) {
+        if (strcmp(argv[i], "--stay") == 0)
+            stay = TRUE;
+        else if (strcmp(argv[i], "--tuned") == 0)
+            tuned = TRUE;
+        else if (strcmp(argv[i], "--preload") == 0)
+            preload = TRUE;
+        else {
+            fprintf(stderr, "floor: unknown option %s\n", argv[i]);
+            return 2;
+        }
+    }
+    /* Before GTK starts, and only where the user has not chosen a renderer (as the viewer does). */
+    if (tuned)
+        g_setenv("GSK_RENDERER", "cairo", FALSE);
     GtkApplication *app = gtk_application_new(NULL, G_APPLICATION_NON_UNIQUE);
     g_signal_connect(app, "activate", G_CALLBACK(on_activate), argv[1]);
     int status = g_application_run(G_APPLICATION(app), 1, argv);

@@ -1,5 +1,5 @@
 // Builds the floor's static page: the viewer's own page shell and stylesheet with the rendered
-// document already in place and no script at all.
+// document (the viewer's own DOM where it could be taken) already in place and no script at all.
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
@@ -31,10 +31,12 @@ function shell(repo, bundleDir) {
     .replace(/<link rel="stylesheet"[^>]*>/, `<link rel="stylesheet" href="${katexCss}" /><link rel="stylesheet" href="${pageCss}" />`);
 }
 
-/** Writes the floor page for the Markdown file `markdownPath` to `htmlPath`, with the page shell
- * of the bundle built in `buildDir`. */
-export function writeFloorPage(repo, buildDir, markdownPath, htmlPath) {
-  const html = renderHtml(readFileSync(markdownPath, "utf8"), markdownPath);
+/**
+ * Writes the floor page for the Markdown file `markdownPath` to `htmlPath`: with `contentHtml`
+ * (the viewer's own rendering), else rendered here with the viewer's libraries and settings.
+ */
+export function writeFloorPage(repo, buildDir, markdownPath, htmlPath, contentHtml) {
+  const html = contentHtml ?? renderHtml(readFileSync(markdownPath, "utf8"), markdownPath);
   let page = shell(repo, pageBundleDir(buildDir));
   if (!CONTENT.test(page)) throw new Error("floor page: the page shell has no content element");
   page = page

@@ -7,7 +7,7 @@ import os from "node:os";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
 import { launch } from "./launch.mjs";
-import { visuallyComplete } from "./visual.mjs";
+import { painted } from "./visual.mjs";
 
 function profile(name) {
   const home = mkdtempSync(path.join(os.tmpdir(), `orvelle-bench-${name}-`));
@@ -23,18 +23,33 @@ function profile(name) {
 }
 
 /**
- * A started program: `shown()` resolves to the ms from exec until the document is rendered
- * (by its own report where it has one, else visually complete); `marks` are its trace lines.
+ * A started program. `reported()` resolves to the ms from exec until it reports its document shown
+ * (the floor's and the viewer's trace lines); `painted(screenshot)` to the ms until the screen
+ * settles (see visual.mjs), saving the final picture to `screenshot` when given.
  */
-function started(run, shown) {
+function started(run, reportLine) {
   return {
     run,
     pid: run.child.pid,
-    shown,
+    reported: async () => {
+      if (!reportLine) throw new Error("this program reports nothing: use painted()");
+      return (await run.waitFor(reportLine, 300_000)).ms;
+    },
+    painted: (screenshot) => painted(run.started, run.child.pid, { screenshot }),
     stop: () => run.stop(),
     traceLines: () => run.lines.map((line) => line.text).filter((text) => text.startsWith("trace")),
   };
 }
+
+/** A settings file written once into a program's throw-away home. */
+function writeSettings(env, folder, file, text) {
+  const dir = path.join(env.XDG_CONFIG_HOME, folder);
+  mkdirSync(dir, { recursive: true });
+  writeFileSync(path.join(dir, file), text);
+}
+
+// Qt's web engine (Chromium) refuses to run as root with its sandbox on.
+const QT_ENV = { QTWEBENGINE_DISABLE_SANDBOX: "1", QT_QPA_PLATFORM: "xcb" };
 
 export function makePrograms({ floorBinary, orvelleBinary }) {
   const homes = new Map();
@@ -48,43 +63,36 @@ export function makePrograms({ floorBinary, orvelleBinary }) {
   };
 
   return {
-    /** The floor with a static page; `stay` keeps it open for memory readings. */
-    floor(htmlPath, { stay = false, visual = false } = {}) {
+    /**
+     * The floor with a static page. `tuned`: the viewer's own renderer settings; `preload`: the web
+     * process started before the page is loaded; `stay`: it stays open (memory, screen watching).
+     */
+    floor(htmlPath, { tuned = false, preload = false, stay = false } = {}) {
       const env = home("floor");
-      const args = [pathToFileURL(htmlPath).href, ...(stay || visual ? ["--stay"] : [])];
-      const run = launch(floorBinary, args, { env });
-      const shown = visual
-        ? () => visuallyComplete(run.started, run.child.pid)
-        : async () => (await run.waitFor(/^trace \S+ laid-out$/, 120_000)).ms;
-      return started(run, shown);
+      const options = [...(stay ? ["--stay"] : []), ...(tuned ? ["--tuned"] : []), ...(preload ? ["--preload"] : [])];
+      const run = launch(floorBinary, [pathToFileURL(htmlPath).href, ...options], { env });
+      return started(run, /^trace \S+ laid-out$/);
     },
 
     /** The viewer with a document on its command line; with tracing on. */
-    orvelle(markdownPath, { visual = false } = {}) {
+    orvelle(markdownPath) {
       const env = { ...home("orvelle"), ORVELLE_TRACE: "1" };
       const run = launch(orvelleBinary, [markdownPath], { env });
-      const shown = visual
-        ? () => visuallyComplete(run.started, run.child.pid)
-        : async () => (await run.waitFor(/^trace \S+ document-rendered$/, 120_000)).ms;
-      return started(run, shown);
+      return started(run, /^trace \S+ document-rendered$/);
     },
 
-    /** ghostwriter with its live HTML preview beside the editor (its default). */
+    /** ghostwriter with its live HTML preview beside the editor. */
     ghostwriter(markdownPath) {
-      const env = home("ghostwriter", (env) => {
-        const dir = path.join(env.XDG_CONFIG_HOME, "ghostwriter");
-        mkdirSync(dir, { recursive: true });
-        writeFileSync(
-          path.join(dir, "ghostwriter.conf"),
+      const env = home("ghostwriter", (env) =>
+        writeSettings(
+          env,
+          "ghostwriter",
+          "ghostwriter.conf",
           "[Preview]\nhtmlPreviewOpen=true\n[Save]\nautoSave=false\nbackupFile=false\n" +
             "[Session]\nrestoreSession=false\nrememberFileHistory=false\n",
-        );
-      });
-      // Its Chromium engine refuses to run as root with its sandbox on.
-      const run = launch("ghostwriter", [markdownPath], {
-        env: { ...env, QTWEBENGINE_DISABLE_SANDBOX: "1", QT_QPA_PLATFORM: "xcb" },
-      });
-      return started(run, () => visuallyComplete(run.started, run.child.pid));
+        ),
+      );
+      return started(launch("ghostwriter", [markdownPath], { env: { ...env, ...QT_ENV } }));
     },
 
     /** Apostrophe with its preview beside the editor. */
@@ -97,8 +105,20 @@ export function makePrograms({ floorBinary, orvelleBinary }) {
         execFileSync("gsettings", ["set", schema, "preview-active", "true"], { env: settings });
         execFileSync("gsettings", ["set", schema, "preview-mode", "half-width"], { env: settings });
       });
-      const run = launch("apostrophe", [markdownPath], { env });
-      return started(run, () => visuallyComplete(run.started, run.child.pid));
+      return started(launch("apostrophe", [markdownPath], { env }));
+    },
+
+    /** ReText with its live preview, drawn by Qt's web engine (`webEngine`) or by its text view. */
+    retext(markdownPath, { webEngine }) {
+      const env = home(webEngine ? "retext-webengine" : "retext", (env) =>
+        writeSettings(
+          env,
+          "ReText project",
+          "ReText.conf",
+          `[General]\ndefaultPreviewState=live-preview\nuseWebEngine=${webEngine}\nautoSave=false\n`,
+        ),
+      );
+      return started(launch("retext", [markdownPath], { env: { ...env, ...QT_ENV } }));
     },
   };
 }

@@ -73,3 +73,23 @@ export function treePss(root) {
   const parts = processTree(root).map((pid) => ({ pid, command: commandOf(pid), mb: (pssKiB(pid) * 1024) / 1e6 }));
   return { mb: parts.reduce((sum, part) => sum + part.mb, 0), parts };
 }
+
+/**
+ * The tree's PSS once it has settled: the page's start-up garbage goes only some seconds after the
+ * document is shown (the 1 MB document: 812 MB at 3 s, 375 MB at 6 s). Read after `minMs`, then
+ * every 2 s until two readings agree within 2 %, or `maxMs` has passed. Adds `settledAfterS`.
+ */
+export async function settledTreePss(root, { minMs = 8000, maxMs = 30_000 } = {}) {
+  const started = Date.now();
+  const wait = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  await wait(minMs);
+  let last = treePss(root);
+  for (;;) {
+    await wait(2000);
+    const now = treePss(root);
+    if (Math.abs(now.mb - last.mb) <= 0.02 * last.mb || Date.now() - started >= maxMs) {
+      return { ...now, settledAfterS: (Date.now() - started) / 1000 };
+    }
+    last = now;
+  }
+}

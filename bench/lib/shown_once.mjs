@@ -14,12 +14,17 @@ export function parseTrace(lines) {
   return { marks, stages };
 }
 
-/** Starts `program()`, waits for its document, stops it; resolves to {ms, marks, stages}. */
-export async function shownOnce(program) {
+/**
+ * Starts `program()`, waits until its document is shown — by its own report, or with `painted`
+ * by the screen settling (the picture saved to `screenshot`) — and stops it. Resolves to
+ * {ms, marks, stages}; with `painted`, `reportedMs` is the program's own report where it has one.
+ */
+export async function shownOnce(program, { painted = false, screenshot } = {}) {
   const running = program();
   try {
-    const ms = await running.shown();
-    return { ms, ...parseTrace(running.traceLines()) };
+    const ms = painted ? await running.painted(screenshot) : await running.reported();
+    const { marks, stages } = parseTrace(running.traceLines());
+    return { ms, marks, stages };
   } finally {
     await running.stop();
     await sleep(300); // let the window and its helpers go before the next launch
