@@ -1,9 +1,8 @@
 // Large documents, end to end: a long document shows its first screen while the rest arrives,
 // its last paragraph is reachable by an anchor followed before the rendering completes, a save
 // while it renders holds the whole document, and another open meanwhile shows only the new one.
-// The same runs for 2 MB and for 20 MB. Neither completes within the runner's bound yet (a
-// document of tens of thousands of blocks takes minutes to arrive, the 1 MiB benchmark document
-// seconds): both are skipped until the page's cost per piece stops growing with the document.
+// The same runs for 1 MB and for 20 MB; the 20 MB case is skipped while documents over 8 MB are
+// refused (each frame that adds to a long document still costs more the longer it is).
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -42,7 +41,7 @@ function largeDocument(megabytes) {
 
 const SIZES = [
   { megabytes: 1 },
-  { megabytes: 20, skip: "refused above 8 MB until the page's cost per piece stops growing with the document" },
+  { megabytes: 20, skip: "refused above 8 MB until a frame's cost stops growing with the document" },
 ];
 
 const folder = scratchFolder({
