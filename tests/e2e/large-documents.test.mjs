@@ -87,11 +87,14 @@ for (const { megabytes, skip } of SIZES) describe(`a ${megabytes} MB document`, 
       (last) => {
         const heading = document.getElementById("the-end");
         const scroll = document.getElementById("scroll");
-        if (!heading || !document.getElementById("content").textContent.endsWith(`${last}.`)) return false;
+        if (!heading || !document.getElementById("content").textContent.trimEnd().endsWith(`${last}.`)) return false;
         const offset = heading.getBoundingClientRect().top - scroll.getBoundingClientRect().top;
-        return Math.abs(offset) <= 2;
+        // A heading this near the end cannot reach the top: the area then stops at its end, with
+        // the heading in sight.
+        const atEnd = scroll.scrollTop >= scroll.scrollHeight - scroll.clientHeight - 2;
+        return Math.abs(offset) <= 2 || (atEnd && offset >= 0 && offset < scroll.clientHeight);
       },
-      "the anchor's heading at the top of the document area",
+      "the anchor's heading at the top of the document area, or as near it as the end allows",
       LAST,
     );
     const lastParagraph = await app.execute(() => {
