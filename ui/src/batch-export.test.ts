@@ -65,12 +65,12 @@ describe("the export page", () => {
       shown.push(document.getElementById("content")!.textContent!.trim());
     });
     await runExportJob();
-    expect(vi.mocked(exportTo).mock.calls).toEqual([["docx", "/o/a.docx"], ["docx", "/o/huge.docx"]]);
-    expect(shown).toEqual(["Alpha\nFirst.", "x".repeat(8 * 1024 * 1024 + 1)]);
+    expect(vi.mocked(exportTo).mock.calls).toEqual([["docx", "/o/a.docx"]]);
+    expect(shown).toEqual(["Alpha\nFirst."]);
     expect(reports).toEqual([
       { index: 0, error: "No such file or directory (os error 2)" },
       { index: 1, error: null },
-      { index: 2, error: null },
+      { index: 2, error: expect.stringMatching(/^the document is too large to show/) },
     ]);
   });
 
