@@ -13,6 +13,7 @@ import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
 import type { ParseReply } from "./parse-messages";
 import type { Piece } from "./pieces";
+import { appendPlainRows, plainRows } from "./plain-rows";
 import { holdReferences, settleReferences, type HeldReference } from "./references";
 import { sanitizeToFragment } from "./sanitize";
 
@@ -147,6 +148,12 @@ class ProgressiveRendering implements RenderJob {
   }
 
   private insert(piece: Piece): void {
+    const plain = piece.continuesTable ? plainRows(piece.html) : null;
+    if (plain) {
+      this.timed("insert", () => appendPlainRows(this.content, plain.rows));
+      if (!plain.after) return;
+      piece = { html: plain.after, continuesTable: true };
+    }
     const html = piece.continuesTable ? `<table><tbody>${piece.html}` : piece.html;
     const fragment = this.timed("sanitize", () => sanitizeToFragment(html, this.started));
     this.timed("post", () => {
