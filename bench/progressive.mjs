@@ -54,7 +54,7 @@ for (const [name, text] of Object.entries(documents)) {
   for (let run = 0; run < runs; run++) {
     const running = programs.orvelle(file);
     try {
-      await running.shown().catch((error) => {
+      await running.reported().catch((error) => {
         console.error(running.traceLines().join("\n"));
         throw error;
       });
