@@ -33,9 +33,9 @@ export function plainRows(html: string): RowsPiece | null {
   return PLAIN_ROWS.test(rows) ? { rows, after: end < 0 ? "" : html.slice(end) } : null;
 }
 
-/** Appends plain rows (checked by `plainRows`) to the body of the table last in `content`. */
-export function appendPlainRows(content: HTMLElement, rows: string): void {
-  const table = content.lastElementChild;
+/** Appends plain rows (checked by `plainRows`) to the body of the table that ends `holder`. */
+export function appendPlainRows(holder: ParentNode, rows: string): void {
+  const table = holder.lastElementChild;
   if (!(table instanceof HTMLTableElement) || !table.tBodies.length) {
     throw new Error("the rendered document lost its place in a table");
   }
