@@ -16,6 +16,7 @@ import { makePrograms } from "./lib/programs.mjs";
 import { writeFloorPage } from "./lib/floor_page.mjs";
 import { viewerContentHtml } from "./lib/viewer_dom.mjs";
 import { printTable } from "./lib/stats.mjs";
+import { parseSkip } from "./lib/skip.mjs";
 import { startupFigure } from "./figures/startup.mjs";
 import { largeFigure } from "./figures/large.mjs";
 import { renderFigure } from "./figures/render.mjs";
@@ -34,7 +35,7 @@ function option(name, fallback) {
 
 const runs = Number(option("--runs", process.env.ROUNDS ?? process.env.BENCH_RUNS ?? "5"));
 const only = new Set(option("--only", "1,2,3,4,5,6,8").split(",").map(Number));
-const skip = new Set((process.env.SKIP ?? "").split(",").map((name) => name.trim()).filter(Boolean));
+const skip = parseSkip(process.env.SKIP);
 const buildDir =
   process.env.ORVELLE_BUILD_DIR ??
   (process.env.ORVELLE_BINARY ? path.dirname(path.resolve(process.env.ORVELLE_BINARY)) : path.join(out, "app-build"));

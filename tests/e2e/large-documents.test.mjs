@@ -1,9 +1,8 @@
 // Large documents, end to end: a long document shows its first screen while the rest arrives,
 // its last paragraph is reachable by an anchor followed before the rendering completes, a save
 // while it renders holds the whole document, and another open meanwhile shows only the new one.
-// The same runs for 2 MB and for 20 MB. Neither completes within the runner's bound yet (a
-// document of tens of thousands of blocks takes minutes to arrive, the 1 MiB benchmark document
-// seconds): both are skipped until the page's cost per piece stops growing with the document.
+// The same runs for 1 MB and for 20 MB; the 20 MB case is skipped while documents over 8 MB are
+// refused (each frame that adds to a long document still costs more the longer it is).
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -42,7 +41,7 @@ function largeDocument(megabytes) {
 
 const SIZES = [
   { megabytes: 1 },
-  { megabytes: 20, skip: "refused above 8 MB until the page's cost per piece stops growing with the document" },
+  { megabytes: 20, skip: "refused above 8 MB until a frame's cost stops growing with the document" },
 ];
 
 const folder = scratchFolder({
@@ -88,11 +87,14 @@ for (const { megabytes, skip } of SIZES) describe(`a ${megabytes} MB document`, 
       (last) => {
         const heading = document.getElementById("the-end");
         const scroll = document.getElementById("scroll");
-        if (!heading || !document.getElementById("content").textContent.endsWith(`${last}.`)) return false;
+        if (!heading || !document.getElementById("content").textContent.trimEnd().endsWith(`${last}.`)) return false;
         const offset = heading.getBoundingClientRect().top - scroll.getBoundingClientRect().top;
-        return Math.abs(offset) <= 2;
+        // A heading this near the end cannot reach the top: the area then stops at its end, with
+        // the heading in sight.
+        const atEnd = scroll.scrollTop >= scroll.scrollHeight - scroll.clientHeight - 2;
+        return Math.abs(offset) <= 2 || (atEnd && offset >= 0 && offset < scroll.clientHeight);
       },
-      "the anchor's heading at the top of the document area",
+      "the anchor's heading at the top of the document area, or as near it as the end allows",
       LAST,
     );
     const lastParagraph = await app.execute(() => {

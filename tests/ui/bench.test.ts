@@ -5,6 +5,8 @@ import { describe, expect, it } from "vitest";
 import { decodeXwd, differs } from "../../bench/lib/xwd.mjs";
 // @ts-expect-error: as above
 import { growthExponent, pairedRatio } from "../../bench/lib/stats.mjs";
+// @ts-expect-error: as above
+import { parseSkip } from "../../bench/lib/skip.mjs";
 
 const WIDTH = 200;
 const HEIGHT = 150;
@@ -74,5 +76,25 @@ describe("growth and ratios", () => {
   it("compares runs taken side by side, so a drift between rounds cancels", () => {
     // The machine slows down threefold over the rounds; each round's pair keeps its 1.1.
     expect(pairedRatio([110, 220, 330], [100, 200, 300])).toBeCloseTo(1.1, 6);
+  });
+});
+
+describe("SKIP", () => {
+  it.each([
+    ["", []],
+    ["untuned floor,big", ["untuned floor", "big"]],
+    // the names with a comma of their own, written as the README writes them
+    [
+      "ghostwriter,ReText, web-engine preview,ReText, text preview",
+      ["ghostwriter", "ReText, web-engine preview", "ReText, text preview"],
+    ],
+    [" table , growth ,", ["table", "growth"]],
+  ])("%j lists %j", (value, names) => {
+    expect([...parseSkip(value)]).toEqual(names);
+  });
+
+  it("refuses a name it does not know, so a typo cannot measure what was meant to be left out", () => {
+    expect(() => parseSkip("ghostwriter,ReText")).toThrow('unknown name "ReText"');
+    expect(() => parseSkip("untuned flor")).toThrow("unknown name");
   });
 });

@@ -5,6 +5,7 @@
 import {
   childElementsOf,
   childNodesOf,
+  classListed,
   foldText,
   hasClass,
   imageLabel,
@@ -38,9 +39,9 @@ type InlineRule = [test: (el: Element) => boolean, text: (el: Element) => string
 
 /** Class tests come before tag tests; the first match decides. */
 const INLINE_RULES: InlineRule[] = [
-  [(el) => el.classList.contains("katex"), (el) => `$${mathSource(el)}$`],
-  [(el) => el.classList.contains("img-fallback"), imageText],
-  [(el) => el.classList.contains("footnote-backref"), () => ""],
+  [(el) => classListed(el, "katex"), (el) => `$${mathSource(el)}$`],
+  [(el) => classListed(el, "img-fallback"), imageText],
+  [(el) => classListed(el, "footnote-backref"), () => ""],
   [(el) => el.tagName === "BR", () => "\n"],
   [(el) => el.tagName === "IMG", imageText],
   [(el) => el.tagName === "INPUT", checkboxText],
@@ -122,7 +123,7 @@ function quoteText(el: Element, prefix: string): string {
 type BlockRule = [test: (el: Element) => boolean, text: (el: Element, prefix: string) => string];
 
 const BLOCK_RULES: BlockRule[] = [
-  [(el) => el.classList.contains("katex-display"), (el, p) => p + CODE_INDENT + mathSource(el) + BLANK],
+  [(el) => classListed(el, "katex-display"), (el, p) => p + CODE_INDENT + mathSource(el) + BLANK],
   [(el) => el.tagName === "H1", (el) => headingText(el, "=")],
   [(el) => el.tagName === "H2", (el) => headingText(el, "-")],
   [(el) => /^H[3-6]$/.test(el.tagName), (el) => headingText(el)],

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { content } from "../../../tests/fixtures/export/load";
-import { foldText, imageLabel, maxOf, isBlockElement, isExternalLink, isFootnoteSection, listStart, mathSource, textLength, trimWhite } from "./walk";
+import { classListed, foldText, imageLabel, maxOf, isBlockElement, isExternalLink, isFootnoteSection, listStart, mathSource, textLength, trimWhite } from "./walk";
 
 const el = (html: string) => content(html).firstElementChild!;
 
@@ -19,6 +19,27 @@ describe("walking rules", () => {
     const host = document.createElement(parent);
     host.innerHTML = parent === "table" ? `<tbody><tr>${html}</tr></tbody>` : html;
     expect(isBlockElement(host.querySelector("*:not(tbody):not(tr)")!)).toBe(block);
+  });
+
+  it("reads a class from the attribute exactly as the token list does", () => {
+    const cases: [classes: string | null, name: string][] = [
+      ["katex", "katex"],
+      ["katex-display", "katex"],
+      ["x katex-display", "katex-display"],
+      ["mykatex katex2", "katex"],
+      ["katex-display katex", "katex"],
+      ["\tfootnote-ref\n", "footnote-ref"],
+      ["a\fb\rkatex", "katex"],
+      ["a\u00A0katex", "katex"],
+      ["KATEX", "katex"],
+      ["", "katex"],
+      [null, "katex"],
+    ];
+    for (const [classes, name] of cases) {
+      const element = document.createElement("span");
+      if (classes !== null) element.setAttribute("class", classes);
+      expect(classListed(element, name), JSON.stringify([classes, name])).toBe(element.classList.contains(name));
+    }
   });
 
   it("a text node is neither a block nor a footnote section", () => {

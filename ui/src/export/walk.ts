@@ -53,12 +53,30 @@ export function isText(node: Node): node is Text {
   return node.nodeType === Node.TEXT_NODE;
 }
 
+const isClassSeparator = (code: number) => code === 32 || code === 9 || code === 10 || code === 12 || code === 13;
+
+/**
+ * Whether an element's class attribute lists `name`, as `classList.contains` tells. Reading
+ * `classList` would give every element the walk visits a token list of its own, which the page
+ * then keeps (and its collector goes through) for as long as the document is shown.
+ */
+export function classListed(el: Element, name: string): boolean {
+  const classes = el.getAttribute("class");
+  if (classes === null) return false;
+  for (let at = classes.indexOf(name); at >= 0; at = classes.indexOf(name, at + 1)) {
+    const end = at + name.length;
+    const startsToken = at === 0 || isClassSeparator(classes.charCodeAt(at - 1));
+    if (startsToken && (end === classes.length || isClassSeparator(classes.charCodeAt(end)))) return true;
+  }
+  return false;
+}
+
 export function hasClass(node: Node, name: string): boolean {
-  return isElement(node) && node.classList.contains(name);
+  return isElement(node) && classListed(node, name);
 }
 
 export function isBlockElement(node: Node): boolean {
-  return isElement(node) && (BLOCK_TAGS.has(node.tagName) || node.classList.contains("katex-display"));
+  return isElement(node) && (BLOCK_TAGS.has(node.tagName) || classListed(node, "katex-display"));
 }
 
 export function isFootnoteSection(node: Node): boolean {

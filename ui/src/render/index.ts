@@ -60,9 +60,11 @@ export function renderDocument(text: string, path: string, imageVersion?: number
 export const ONE_PASS_LENGTH = 32 * 1024;
 
 /**
- * The longest text, in UTF-16 code units, that is rendered. One pass costs the page about
- * 330 MB and 4 s per megabyte of Markdown; a 50 MB file would freeze it for minutes and take
- * over 10 GB, so longer documents are refused with an error instead.
+ * The longest text, in UTF-16 code units, that is rendered. Shown progressively, a document
+ * still costs the page about 200 MB per megabyte of Markdown, and each frame that adds to it
+ * costs more the longer the document already is: past about 8 MB single frames stand still
+ * for seconds (a 10 MB document took five minutes, with stalls of up to 30 s). Longer
+ * documents are refused with an error until that cost stops growing.
  */
 export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
 
@@ -74,20 +76,13 @@ function refuseTooLong(text: string): void {
 }
 
 /**
- * The longest text shown progressively. Beyond it the progressive path's cost still grows
- * faster than the document (each slice's layout and hand-over), so longer documents take the
- * one pass until that is mended.
- */
-export const PROGRESSIVE_MAX_LENGTH = 2 * 1024 * 1024;
-
-/**
- * Shows a document: a short or a very long one at once (null: it is complete already), the
- * others progressively (the job tells when its first screen is shown and when it is complete).
+ * Shows a document: a short one at once (null: it is complete already), a longer one
+ * progressively (the job tells when its first screen is shown and when it is complete).
  * Either way the result in the content element is the same.
  */
 export function showRendering(text: string, path: string, imageVersion?: number): RenderJob | null {
   refuseTooLong(text);
-  if (text.length <= ONE_PASS_LENGTH || text.length > PROGRESSIVE_MAX_LENGTH) {
+  if (text.length <= ONE_PASS_LENGTH) {
     renderDocument(text, path, imageVersion);
     return null;
   }

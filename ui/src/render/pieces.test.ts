@@ -28,6 +28,10 @@ describe("cutting the rendered document into pieces", () => {
     ["footnote definitions leave their place; the list comes last", "a[^1]\n\n[^1]: one\n\n    more\n\nb[^1]\n", ["<p", "<p", "<hr"]],
     ["a plain table goes on row by row", "| h |\n|---|\n| 1 |\n| 2 |\n| 3 |\n\nafter\n", ["<table", "+<tr", "+<tr", "<p"]],
     ["a table with raw HTML in a cell stays whole", "| h |\n|---|\n| <td rowspan=9>1 |\n| 2 |\n", ["<table"]],
+    ["definitions nested in a quote and a list leave their place too", "a[^q] b[^l]\n\n> [^q]: quoted\n>\n> after\n\n- [^l]: listed\n- item\n", ["<p", "<blockquote", "<ul", "<hr"]],
+    ["an inline footnote's link is found in the list at the end", "x^[see www.example.com and [^n]]\n\n[^n]: N http://example.org\n", ["<p", "<hr"]],
+    ["a reference defined after its use, and one never used", "[a][r] and [b][s]\n\ntext\n\n[r]: /r\n[u]: /u\n", ["<p", "<p"]],
+    ["a definition never referenced leaves nothing", "a\n\n[^x]: unused\n\nb\n", ["<p", "<p"]],
   ])("%s", (_name, text, expected) => {
     const pieces = finestPieces(text);
     expect(outline(pieces)).toEqual(expected);
@@ -39,6 +43,18 @@ describe("cutting the rendered document into pieces", () => {
     const pieces = finestPieces(text);
     expect(pieces.length).toBeGreaterThan(50);
     expect(pieces.map((piece) => piece.html).join("")).toBe(md.render(text));
+  });
+
+  it("hands the first piece over before the rest of the document is parsed", () => {
+    const text = "paragraph with *emphasis* and www.example.com\n\n".repeat(5000);
+    const parsed: number[] = [];
+    const counting = createMarkdownRenderer();
+    const parse = counting.inline.parse.bind(counting.inline);
+    let inlineRuns = 0;
+    counting.inline.parse = (...args) => (inlineRuns++, parse(...args));
+    renderPieces(counting, text, () => parsed.push(inlineRuns), { first: 1000, rest: 10_000 });
+    expect(parsed[0]).toBeLessThan(50);
+    expect(parsed.at(-1)).toBe(5000);
   });
 
   it("packs blocks up to the sizes asked for, a small first piece first", () => {

@@ -20,6 +20,16 @@ import { sanitizeToFragment } from "./sanitize";
 /** The longest a slice of work runs before the page may draw and take input again. */
 export const SLICE_BUDGET_MS = 12;
 
+/**
+ * How much HTML, in code units, finished pieces gather before they join the shown document.
+ * Each change to the document costs the next frame a layout and paint with a fixed part of
+ * tens of milliseconds in the web view, whatever the size of the change, and a part that
+ * grows with the HTML added (about a millisecond per kilobyte). Pieces gathered off the page
+ * and put in together pay the fixed part once for many of them, and this much keeps the
+ * frame that lays them out near the stall bound.
+ */
+export const INSERT_AFTER_LENGTH = 48 * 1024;
+
 export interface RenderJob {
   /** Settles once the first piece is shown: true, or false when the job was cancelled first. */
   readonly shown: Promise<boolean>;
@@ -54,6 +64,10 @@ class ProgressiveRendering implements RenderJob {
   cancelled = false;
 
   private readonly queue: Piece[] = [];
+  private queueStart = 0;
+  /** Finished pieces not yet in the shown document. */
+  private readonly gathered = document.createDocumentFragment();
+  private gatheredLength = 0;
   private parsed = false;
   private started = false;
   private scheduled = false;
@@ -124,18 +138,34 @@ class ProgressiveRendering implements RenderJob {
     if (current !== this) return;
     const started = performance.now();
     try {
-      while (this.queue.length && (performance.now() - started < SLICE_BUDGET_MS || !this.started)) {
-        this.insert(this.queue.shift()!);
+      while (this.waiting() && (performance.now() - started < SLICE_BUDGET_MS || !this.started)) {
+        this.prepare(this.next());
         if (!this.started) this.showFirst();
       }
-      if (!this.queue.length && this.parsed) this.finish();
+      const done = !this.waiting() && this.parsed;
+      if (done || this.gatheredLength >= INSERT_AFTER_LENGTH) this.insertGathered();
+      if (done) this.finish();
     } catch (error) {
       this.fail(error);
       return;
     } finally {
       this.times.slice = Math.max(this.times.slice, performance.now() - started);
     }
-    if (this.queue.length) this.schedule();
+    if (this.waiting()) this.schedule();
+  }
+
+  private waiting(): boolean {
+    return this.queueStart < this.queue.length;
+  }
+
+  /** The next piece; the queue is let go of once drained (no shifting of a long array). */
+  private next(): Piece {
+    const piece = this.queue[this.queueStart++];
+    if (this.queueStart === this.queue.length) {
+      this.queue.length = 0;
+      this.queueStart = 0;
+    }
+    return piece;
   }
 
   private timed<T>(stage: Stage, run: () => T): T {
@@ -147,27 +177,43 @@ class ProgressiveRendering implements RenderJob {
     }
   }
 
-  private insert(piece: Piece): void {
+  /** Sanitises and finishes a piece and puts it with the gathered ones. */
+  private prepare(piece: Piece): void {
     const plain = piece.continuesTable ? plainRows(piece.html) : null;
     if (plain) {
-      this.timed("insert", () => appendPlainRows(this.content, plain.rows));
+      this.gatheredLength += plain.rows.length;
+      this.timed("insert", () => appendPlainRows(this.lastTableHolder(), plain.rows));
       if (!plain.after) return;
       piece = { html: plain.after, continuesTable: true };
     }
     const html = piece.continuesTable ? `<table><tbody>${piece.html}` : piece.html;
+    this.gatheredLength += html.length;
     const fragment = this.timed("sanitize", () => sanitizeToFragment(html, this.started));
     this.timed("post", () => {
       finishFragment(fragment, this.context);
       holdReferences(fragment, this.held);
     });
+    if (!piece.continuesTable) this.gathered.append(fragment);
+    else appendRows(this.lastTableHolder(), fragment, this.gathered);
+  }
+
+  /** Where the rows of a piece go on: in the table last gathered, or else in the one last shown. */
+  private lastTableHolder(): ParentNode {
+    return this.gathered.lastElementChild ? this.gathered : this.content;
+  }
+
+  /** Puts the gathered pieces into the shown document. */
+  private insertGathered(): void {
+    this.gatheredLength = 0;
+    if (!this.gathered.firstChild) return;
     this.timed("insert", () => {
       if (!this.started) this.content.replaceChildren();
-      if (piece.continuesTable) appendRows(this.content, fragment);
-      else this.content.append(fragment);
+      this.content.append(this.gathered);
     });
   }
 
   private showFirst(): void {
+    this.insertGathered();
     this.started = true;
     this.content.hidden = false;
     document.getElementById("empty")!.hidden = true;
@@ -198,12 +244,13 @@ class ProgressiveRendering implements RenderJob {
 }
 
 /**
- * Appends a piece that goes on with the rows of the table last inserted: the piece was parsed
- * inside a table body of its own, whose rows join the real table's body, and whatever followed
- * that body (the table's end, the blocks after it) joins the table and the content after it.
+ * Appends a piece that goes on with the rows of the table that ends `holder`: the piece was
+ * parsed inside a table body of its own, whose rows join the real table's body, and whatever
+ * followed that body (the table's end, the blocks after it) joins the table and, after it,
+ * the gathered pieces.
  */
-function appendRows(content: HTMLElement, fragment: DocumentFragment): void {
-  const table = content.lastElementChild;
+function appendRows(holder: ParentNode, fragment: DocumentFragment, gathered: DocumentFragment): void {
+  const table = holder.lastElementChild;
   const wrapper = fragment.firstChild;
   if (!(table instanceof HTMLTableElement) || !(wrapper instanceof HTMLTableElement)) {
     throw new Error("the rendered document lost its place in a table");
@@ -212,7 +259,7 @@ function appendRows(content: HTMLElement, fragment: DocumentFragment): void {
   table.tBodies[table.tBodies.length - 1].append(...rows.childNodes);
   table.append(...afterRows);
   wrapper.remove();
-  content.append(fragment);
+  gathered.append(fragment);
 }
 
 /** Renders a document progressively into #content, cancelling the rendering under way. */

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from "vitest";
-import { MAX_DOCUMENT_LENGTH, ONE_PASS_LENGTH, PROGRESSIVE_MAX_LENGTH, showRendering } from "./index";
+import { MAX_DOCUMENT_LENGTH, ONE_PASS_LENGTH, showRendering } from "./index";
 
 describe("document length", () => {
   beforeEach(() => {
@@ -20,11 +20,12 @@ describe("document length", () => {
     expect(document.getElementById("content")!.hidden).toBe(true);
   });
 
-  it("takes the one pass up to its bound, the progressive path after it, and the one pass again for the longest", () => {
+  it("takes the one pass up to its bound and the progressive path for anything longer, up to the limit", () => {
     expect(showRendering("a".repeat(ONE_PASS_LENGTH), "/d/a.md")).toBeNull();
-    const job = showRendering("a".repeat(ONE_PASS_LENGTH + 1), "/d/a.md");
-    expect(job).not.toBeNull();
-    job!.cancel();
-    expect(showRendering("a".repeat(PROGRESSIVE_MAX_LENGTH + 1), "/d/a.md")).toBeNull();
+    for (const length of [ONE_PASS_LENGTH + 1, MAX_DOCUMENT_LENGTH]) {
+      const job = showRendering("a".repeat(length), "/d/a.md");
+      expect(job).not.toBeNull();
+      job!.cancel();
+    }
   });
 });

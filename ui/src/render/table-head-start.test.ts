@@ -19,7 +19,7 @@ const INTRO = "# Title\n\nA paragraph with [a link](a.md) and `code`.\n\n";
 function pieces(text: string): { head: string | null; pieces: Piece[] } {
   const out: Piece[] = [];
   const head = tableHeadStart(md, text);
-  let emit = (piece: Piece) => void out.push(piece);
+  let emit: (piece: Piece) => void = (piece) => void out.push(piece);
   if (head) {
     out.push({ html: head, continuesTable: false });
     emit = afterHead(head, emit);

@@ -1,7 +1,7 @@
 /** The block walk of the Word export: paragraphs and tables from blocks, lists and quotes. */
 import { AlignmentType, HeadingLevel } from "./values";
 import { Paragraph, type Block, type ParagraphChild } from "./model";
-import { childElementsOf, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
+import { childElementsOf, classListed, isBlockElement, isFootnoteSection, isText, isWhiteOnly } from "../walk";
 import type { ExportContext, WalkState } from "./context";
 import { codeParagraph } from "./code";
 import { DEEPEST_LEVEL, wordStartValue } from "./numbering";
@@ -137,7 +137,7 @@ export function listParagraphs(list: Element, state: WalkState, context: ExportC
 const CONTAINERS = new Set(["DIV", "SECTION", "ARTICLE", "DETAILS", "DL", "FIGURE"]);
 
 export function blockParagraphs(el: Element, state: WalkState, context: ExportContext): BlockOutput[] {
-  if (el.classList.contains("katex-display")) {
+  if (classListed(el, "katex-display")) {
     return [Paragraph({ ...paragraphProps(state), alignment: AlignmentType.CENTER, children: [mathRun(el)] })];
   }
   const tag = el.tagName;

@@ -48,10 +48,9 @@ describe("the export worker's channel", () => {
     expect(requests.map((r) => r.type)).toEqual(["pictures", "footnote", "body", "finish"]);
     const pictures = requests[0].type === "pictures" ? requests[0].pictures : [];
     expect(pictures.map((bytes) => [...bytes])).toEqual([[...atob("iVBORw0KGgo=")].map((c) => c.charCodeAt(0))]);
-    // Blocks cross as JSON text that names the picture by number; list definitions as plans.
+    // Blocks cross as JSON text (UTF-8 bytes) that names the picture by number; list definitions as plans.
     const body = requests.find((r) => r.type === "body")!;
-    expect(typeof body.blocks).toBe("string");
-    expect(body.blocks).toContain('"picture":0');
+    expect(new TextDecoder().decode(body.type === "body" ? body.slice : undefined)).toContain('"picture":0');
     const finish = requests.at(-1)!;
     expect(finish.type === "finish" && finish.lists[0]).toEqual({ reference: "list-1", ordered: expect.any(Boolean), start: expect.any(Number) });
   });

@@ -1,11 +1,14 @@
 /**
- * The page's side of the export worker: the walk hands its pieces over as it goes, and
- * `finish` waits for the packed bytes. Where no worker starts (or it fails to load), the
- * pieces kept here are packed on the page's own thread instead, with the same result.
+ * The page's side of the export worker: the walk hands its blocks over as it goes, and `finish`
+ * waits for the packed bytes. The page keeps nothing it has sent. Without a worker the sink
+ * keeps the blocks and packs them on the page's own thread, with the same result; a worker that
+ * fails to load is known only at the end, when `finish` answers nothing and the caller walks the
+ * document again into a sink without one.
  */
+import type { DocumentParts } from "./build";
 import type { ListPlan } from "./context";
 import type { Block } from "./model";
-import { packBlocks, unpackBlocks, type PackedBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
+import { BlockBuffer, packBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
 
 function startWorker(): Worker | undefined {
   if (typeof Worker === "undefined") return undefined;
@@ -17,60 +20,58 @@ function startWorker(): Worker | undefined {
 }
 
 export class DocumentSink {
-  private readonly packedNotes: [number, PackedBlocks][] = [];
-  private readonly packedBody: PackedBlocks[] = [];
-  private readonly worker = startWorker();
+  private readonly worker: Worker | undefined;
+  private readonly slice = new BlockBuffer();
+  /** Only without a worker: the document's parts, packed on the page at the end. */
+  private readonly parts: DocumentParts | undefined;
 
   /** `pictures`: the bytes that the walk's image runs name by number. */
-  constructor(private readonly pictures: Uint8Array[]) {
-    if (pictures.length > 0) this.send({ type: "pictures", pictures });
+  constructor(pictures: Uint8Array[], { useWorker = true } = {}) {
+    this.worker = useWorker ? startWorker() : undefined;
+    if (!this.worker) this.parts = { footnotes: [], body: [], lists: [], pictures };
+    else if (pictures.length > 0) this.send({ type: "pictures", pictures });
   }
 
-  // What is kept here for packing on the page is the text, not the blocks: a long document's
-  // blocks are millions of objects, which every collection of the page's heap would go through.
   footnote(number: number, blocks: Block[]): void {
-    const packed = packBlocks(blocks);
-    this.packedNotes.push([number, packed]);
-    this.send({ type: "footnote", number, blocks: packed });
+    if (this.parts) this.parts.footnotes.push([number, blocks]);
+    else this.send({ type: "footnote", number, blocks: packBlocks(blocks) });
   }
 
+  /** The body's next blocks; they cross at the next hand-over. */
   body(blocks: Block[]): void {
-    if (blocks.length === 0) return;
-    const packed = packBlocks(blocks);
-    this.packedBody.push(packed);
-    this.send({ type: "body", blocks: packed });
+    if (!this.parts) return this.slice.add(blocks);
+    for (const block of blocks) this.parts.body.push(block);
   }
 
-  async finish(lists: ListPlan[]): Promise<Uint8Array> {
+  /** Sends the blocks given since the last hand-over. */
+  handOver(): void {
+    if (!this.worker || this.slice.isEmpty) return;
+    this.send({ type: "body", slice: this.slice.take() });
+  }
+
+  /** The packed document; nothing when the worker could not load. */
+  async finish(lists: ListPlan[]): Promise<Uint8Array | undefined> {
     const worker = this.worker;
-    if (!worker) return this.packHere(lists);
+    if (!worker) {
+      // The writer is loaded on the page only when it must build the document here.
+      const { packDocument } = await import("./build");
+      return packDocument({ ...this.parts!, lists });
+    }
+    this.handOver();
     try {
       const reply = await new Promise<WorkerReply | undefined>((resolve) => {
         worker.onmessage = (event: MessageEvent<WorkerReply>) => resolve(event.data);
-        // A worker that cannot load answers nothing: the page packs the document itself.
         worker.onerror = () => resolve(undefined);
-        worker.postMessage({ type: "finish", lists } satisfies WorkerRequest);
+        this.send({ type: "finish", lists });
       });
-      if (!reply) return await this.packHere(lists);
-      if (reply.type === "failed") throw new Error(reply.message);
-      return reply.bytes;
+      if (reply?.type === "failed") throw new Error(reply.message);
+      return reply?.bytes;
     } finally {
       worker.terminate();
     }
   }
 
-  /** The writer is loaded on the page only when it must build the document here. */
-  private async packHere(lists: ListPlan[]): Promise<Uint8Array> {
-    const { packDocument } = await import("./build");
-    return packDocument({
-      footnotes: this.packedNotes.map(([number, packed]) => [number, unpackBlocks(packed)]),
-      body: this.packedBody.flatMap(unpackBlocks),
-      lists,
-      pictures: this.pictures,
-    });
-  }
-
-  private send(request: WorkerRequest): void {
-    this.worker?.postMessage(request);
+  private send(request: WorkerRequest, transfer: Transferable[] = []): void {
+    this.worker?.postMessage(request, transfer);
   }
 }

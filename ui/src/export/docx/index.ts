@@ -6,7 +6,10 @@ import { collectFootnotes } from "./footnotes";
 import { collectImages } from "./images";
 import { Paragraph, TextRun } from "./model";
 
-/** The longest the walk keeps the page's thread before it lets the page paint and answer. */
+/**
+ * The longest the walk, packing included, keeps the page's thread before it lets the page paint
+ * and answer.
+ */
 const SLICE_MS = 16;
 
 const nextTask = () => new Promise<void>((resolve) => setTimeout(resolve, 0));
@@ -23,39 +26,52 @@ function footnoteBlocks(item: Element, context: ExportContext): BlockOutput[] {
 
 /**
  * The walk runs on the page's thread in slices; the writer builds and packs the document in a
- * worker (channel.ts), fed each slice's output as plain data.
+ * worker (channel.ts), fed each slice's output as plain data. Each step's blocks are packed as
+ * soon as they are made, inside the slice's budget, and each slice crosses to the worker before
+ * the page is given back.
  */
 export async function toDocx(root: Element): Promise<Uint8Array> {
   const images = await collectImages(root);
   const notes = collectFootnotes(root);
+  const pictures = [...images.values()].map((image) => image.bytes);
+  const viaWorker = await walkInto(new DocumentSink(pictures), root, images, notes);
+  return viaWorker ?? (await walkInto(new DocumentSink(pictures, { useWorker: false }), root, images, notes))!;
+}
+
+async function walkInto(
+  sink: DocumentSink,
+  root: Element,
+  images: ExportContext["images"],
+  notes: ExportContext["notes"],
+): Promise<Uint8Array | undefined> {
   const context: ExportContext = { images, notes, lists: [], referenced: new Set(), inNote: true };
-  const sink = new DocumentSink([...images.values()].map((image) => image.bytes));
-  let sliceStart = performance.now();
-  const pause = async (handOver: () => void) => {
-    if (performance.now() - sliceStart < SLICE_MS) return;
-    // Turning a slice's blocks into text for the worker costs about as much as walking them:
-    // it runs as a task of its own.
-    await nextTask();
-    handOver();
+  let sliceStart = 0;
+  const sliceSpent = () => performance.now() - sliceStart >= SLICE_MS;
+  const nextSlice = async () => {
+    sink.handOver();
     await nextTask();
     sliceStart = performance.now();
   };
+  // The first slice starts in a task of its own: the task that got here may have loaded the
+  // export's code and started the worker.
+  await nextSlice();
 
   // Footnotes first: lists inside them take the first numbering definitions.
   for (const { number, item } of notes.values()) {
     sink.footnote(number, footnoteBlocks(item, context));
-    await pause(() => undefined);
+    if (sliceSpent()) await nextSlice();
   }
   context.inNote = false;
 
   const output: BlockOutput[] = [];
   let produced = 0;
-  const handOver = () => {
+  for (const _step of walkSteps(root, {}, context, false, output)) {
     produced += output.length;
-    sink.body(output.splice(0));
-  };
-  for (const _step of walkSteps(root, {}, context, false, output)) await pause(handOver);
-  handOver();
-  if (produced === 0) sink.body([Paragraph({ children: [TextRun("")] })]);
+    if (output.length > 0) sink.body(output);
+    output.length = 0;
+    if (sliceSpent()) await nextSlice();
+  }
+  if (output.length > 0) sink.body(output);
+  else if (produced === 0) sink.body([Paragraph({ children: [TextRun("")] })]);
   return sink.finish(context.lists);
 }

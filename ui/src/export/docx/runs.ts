@@ -1,6 +1,6 @@
 /** Inline content as Word runs: text under a run format, math, pictures, notes, boxes, links. */
 import { ExternalHyperlink, FootnoteReferenceRun, ImageRun, TextRun, type ParagraphChild } from "./model";
-import { foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
+import { classListed, foldText, imageLabel, isElement, isExternalLink, isText, mathSource } from "../walk";
 import type { ExportContext, RunFormat } from "./context";
 import {
   CHECKBOX_FONT,
@@ -105,11 +105,10 @@ export function appendRuns(node: Node, format: RunFormat, context: ExportContext
     return;
   }
   if (!isElement(node)) return;
-  const classes = node.classList;
-  if (classes.contains("katex")) return void out.push(mathRun(node));
-  if (classes.contains("footnote-backref")) return;
-  if (classes.contains("img-fallback")) return void out.push(placeholderRun(node));
-  if (classes.contains("footnote-ref")) {
+  if (classListed(node, "katex")) return void out.push(mathRun(node));
+  if (classListed(node, "footnote-backref")) return;
+  if (classListed(node, "img-fallback")) return void out.push(placeholderRun(node));
+  if (classListed(node, "footnote-ref")) {
     const number = footnoteNumber(node, context);
     if (number !== undefined) return void out.push(footnoteReference(number, context));
   }

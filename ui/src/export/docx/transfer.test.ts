@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import { content } from "../../../../tests/fixtures/export/load";
 import { unpack } from "../../../../tests/fixtures/export/docx";
 import { walkBlocks } from "./blocks";
@@ -6,7 +6,7 @@ import { packDocument, type DocumentParts } from "./build";
 import type { ExportContext } from "./context";
 import { collectFootnotes } from "./footnotes";
 import { ImageRun, Paragraph } from "./model";
-import { packBlocks, unpackBlocks } from "./transfer";
+import { BlockBuffer, packBlocks, unpackBlocks, unpackSlice, type WorkerReply, type WorkerRequest } from "./transfer";
 
 const PNG = Uint8Array.from([137, 80, 78, 71, 13, 10, 26, 10, 0, 255, 1, 2]);
 
@@ -55,6 +55,78 @@ describe("blocks crossing to the export worker", () => {
       expect(withoutIds(xml(there[part])), part).toBe(withoutIds(xml(here[part])));
     }
     expect(there.files.filter((f) => f.startsWith("word/media/"))).toHaveLength(1);
+  });
+});
+
+/** The worker's module, loaded afresh in this page, with what it posts back caught. */
+async function exportWorker() {
+  vi.resetModules();
+  const replies: WorkerReply[] = [];
+  vi.spyOn(self, "postMessage").mockImplementation((message: unknown) => void replies.push(message as WorkerReply));
+  await import("./worker");
+  const send = async (request: WorkerRequest) => (self.onmessage as (event: { data: WorkerRequest }) => Promise<void>)({ data: request });
+  return { send, replies };
+}
+
+function sliceOf(blocks: Parameters<BlockBuffer["add"]>[0]) {
+  const buffer = new BlockBuffer();
+  buffer.add(blocks);
+  return structuredClone(buffer.take());
+}
+
+describe("the export worker", () => {
+  afterEach(() => {
+    vi.restoreAllMocks();
+    self.onmessage = null;
+  });
+
+  it("packs the pieces it was sent into the document that packing them at once makes", async () => {
+    const parts = walkedParts();
+    const { send, replies } = await exportWorker();
+    await send({ type: "pictures", pictures: parts.pictures });
+    for (const [number, blocks] of parts.footnotes) await send({ type: "footnote", number, blocks: packBlocks(blocks) });
+    const middle = Math.floor(parts.body.length / 2);
+    await send({ type: "body", slice: sliceOf(parts.body.slice(0, middle)) });
+    await send({ type: "body", slice: sliceOf(parts.body.slice(middle)) });
+    await send({ type: "finish", lists: parts.lists });
+
+    const reply = replies.at(-1)!;
+    expect(reply.type).toBe("done");
+    const [there, here] = await Promise.all([unpack(reply.type === "done" ? reply.bytes : new Uint8Array()), packDocument(parts).then(unpack)]);
+    const xml = (doc: Document) => new XMLSerializer().serializeToString(doc);
+    for (const part of ["document", "footnotes", "numbering"] as const) expect(withoutIds(xml(there[part])), part).toBe(withoutIds(xml(here[part])));
+  });
+
+  it("reports a piece it could not read when the bytes are asked for, instead of packing without it", async () => {
+    const { send, replies } = await exportWorker();
+    await send({ type: "body", slice: new TextEncoder().encode('[{"kind":"Paragraph"') });
+    await send({ type: "body", slice: sliceOf([Paragraph({})]) });
+    expect(replies).toEqual([]);
+    await send({ type: "finish", lists: [] });
+    expect(replies).toEqual([{ type: "failed", message: expect.stringMatching(/\S/) }]);
+  });
+});
+
+describe("a slice's blocks in one transferred buffer", () => {
+  const step = (text: string) => [Paragraph({ children: [{ kind: "TextRun", options: { text } }] })];
+
+  it("arrive whole and in order: line feeds, any script, a lone surrogate, past the first buffer's size", () => {
+    const texts = ["plain", "line\nfeed", "été, 日本語, 🙂", "half \uD83D pair", "x".repeat(5000), ""];
+    const buffer = new BlockBuffer(16);
+    for (const text of texts) buffer.add(step(text));
+    expect(unpackSlice(structuredClone(buffer.take()))).toEqual(texts.flatMap(step));
+  });
+
+  it("starts again empty after each hand-over, in the same memory", () => {
+    const buffer = new BlockBuffer(64);
+    buffer.add(step("first"));
+    const first = structuredClone(buffer.take());
+    expect(buffer.isEmpty).toBe(true);
+    buffer.add(step("second"));
+    const second = buffer.take();
+    expect([unpackSlice(first), unpackSlice(second)]).toEqual([step("first"), step("second")]);
+    buffer.add(step("third"));
+    expect(buffer.take().buffer).toBe(second.buffer);
   });
 });
 

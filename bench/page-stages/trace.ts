@@ -1,0 +1,21 @@
+// Stands in for the page's trace module (ui/src/trace.ts): records every stage the rendering
+// times, and lays the document out inside the insert stage as the traced viewer does.
+export const tracing = true;
+
+export const stages: Record<string, number> = {};
+
+export function timeStage<T>(name: string, run: () => T): T {
+  const started = performance.now();
+  try {
+    return run();
+  } finally {
+    stages[name] = (stages[name] ?? 0) + performance.now() - started;
+  }
+}
+
+export function layOutNow(element: HTMLElement): void {
+  void element.getBoundingClientRect();
+}
+
+export function traceMark(): void {}
+export function traceMarkWhenPainted(): void {}
