@@ -62,6 +62,34 @@ function markdownFilesUnder(folder: string): string[] {
 interface Generator {
   bigDocument(): string;
   readmeDocument(): string;
+  tableDocument(rows: number): string;
+}
+
+/**
+ * Tables whose rows cross pieces: plain rows (appended without the sanitiser) next to rows with
+ * links, images, math, footnote references, escapes and missing cells (which take its path),
+ * a table right after a table, and blocks after the last one.
+ */
+function mixedTablesDocument(rows: number): string {
+  const cells = [
+    (n: number) => `| ${n} | plain *em* **strong** ~~gone~~ \`code\` | a &amp; b < c > d "q" &copy; | ${n}.5 |`,
+    (n: number) => `| ${n} | [link ${n}](other.md) | ![image](pic${n}.png) | www.example.com |`,
+    (n: number) => `| ${n} | $x^${n}$ | note[^${n % 3}] | escaped \\| pipe |`,
+    (n: number) => `| ${n} | only two |`,
+    (n: number) => `| ${n} | <b>raw</b> | | |`,
+  ];
+  const table = (kinds: number[]) => [
+    "| # | text | more | value |",
+    "|--:|:--|:-:|---|",
+    ...Array.from({ length: rows }, (_, n) => cells[kinds[n % kinds.length]](n)),
+  ].join("\n");
+  return [
+    "# Tables",
+    table([0, 0, 0, 1, 0, 2, 3]),
+    table([0]),
+    "After the tables, a paragraph.",
+    "[^0]: zero\n[^1]: one\n[^2]: two",
+  ].join("\n\n") + "\n";
 }
 
 /** Link look-alikes and real links in every form the linkifier knows, near each other. */
@@ -148,6 +176,16 @@ describe("rendering with the speed-ups equals the plain pipeline", () => {
     it("the README-like document", async () => {
       await expectSameRendering(generator.readmeDocument(), path);
     });
+    // About 200 KB of table rows: pieces as the viewer cuts them, most of them plain rows.
+    it("a long table", async () => {
+      await expectSameRendering(`${generator.tableDocument(5000)}\nThe paragraph after it.\n`, path);
+    }, 120_000);
+    it("long tables of plain rows and rows that need the sanitiser, cut everywhere", async () => {
+      await expectSameRendering(mixedTablesDocument(60), path);
+    }, 120_000);
+    it("the same, in the pieces the viewer cuts", async () => {
+      await expectSameRendering(mixedTablesDocument(1500), path);
+    }, 120_000);
     // About 1 MB: some seconds per rendering here, more on a loaded machine.
     it("the 1 MB document", async () => {
       await expectSameRendering(generator.bigDocument(), path);

@@ -7,7 +7,8 @@ import { failureText } from "../failure-text";
 import { resetHighlightBudget } from "./highlight";
 import { createMarkdownRenderer } from "./markdown";
 import type { ParseReply } from "./parse-messages";
-import { renderPieces } from "./pieces";
+import { renderPieces, type Piece } from "./pieces";
+import { afterHead, tableHeadStart } from "./table-head-start";
 
 let renderer: MarkdownIt | undefined;
 
@@ -29,7 +30,15 @@ export function parseInPieces(text: string, reply: (message: ParseReply) => void
   const started = performance.now();
   try {
     resetHighlightBudget();
-    renderPieces(sharedRenderer(), withoutByteOrderMark(text), (piece) => reply({ type: "piece", piece }));
+    const md = sharedRenderer();
+    const source = withoutByteOrderMark(text);
+    let emit = (piece: Piece) => reply({ type: "piece", piece });
+    const head = tableHeadStart(md, source);
+    if (head) {
+      emit({ html: head, continuesTable: false });
+      emit = afterHead(head, emit);
+    }
+    renderPieces(md, source, emit);
     reply({ type: "done", parseMs: performance.now() - started });
   } catch (failure) {
     reply({ type: "failed", message: failureText(failure) });

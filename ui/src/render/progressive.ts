@@ -13,6 +13,7 @@ import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
 import type { ParseReply } from "./parse-messages";
 import type { Piece } from "./pieces";
+import { appendPlainRows, plainRows } from "./plain-rows";
 import { holdReferences, settleReferences, type HeldReference } from "./references";
 import { sanitizeToFragment } from "./sanitize";
 
@@ -178,6 +179,13 @@ class ProgressiveRendering implements RenderJob {
 
   /** Sanitises and finishes a piece and puts it with the gathered ones. */
   private prepare(piece: Piece): void {
+    const plain = piece.continuesTable ? plainRows(piece.html) : null;
+    if (plain) {
+      this.gatheredLength += plain.rows.length;
+      this.timed("insert", () => appendPlainRows(this.lastTableHolder(), plain.rows));
+      if (!plain.after) return;
+      piece = { html: plain.after, continuesTable: true };
+    }
     const html = piece.continuesTable ? `<table><tbody>${piece.html}` : piece.html;
     this.gatheredLength += html.length;
     const fragment = this.timed("sanitize", () => sanitizeToFragment(html, this.started));
@@ -186,8 +194,12 @@ class ProgressiveRendering implements RenderJob {
       holdReferences(fragment, this.held);
     });
     if (!piece.continuesTable) this.gathered.append(fragment);
-    // The rows go on in the table last gathered, or else in the one last shown.
-    else appendRows(this.gathered.lastElementChild ? this.gathered : this.content, fragment, this.gathered);
+    else appendRows(this.lastTableHolder(), fragment, this.gathered);
+  }
+
+  /** Where the rows of a piece go on: in the table last gathered, or else in the one last shown. */
+  private lastTableHolder(): ParentNode {
+    return this.gathered.lastElementChild ? this.gathered : this.content;
   }
 
   /** Puts the gathered pieces into the shown document. */
