@@ -97,7 +97,9 @@ async function tableRows(ctx) {
   const { repo, out, orvelleBinary } = ctx;
   const file = documentOf(out, "table-100000.md", () => tableDocument(TABLE_ROWS));
   const before = load();
-  const open = await timedOpen(repo, orvelleBinary, file, { limitMs: 1_800_000 });
+  // The first rows show before the table is parsed, and the rest comes seconds later: the open
+  // is over only once nothing has come for longer than that parse may take on a busy machine.
+  const open = await timedOpen(repo, orvelleBinary, file, { limitMs: 1_800_000, quietMs: 30_000 });
   const failed = open.failure;
   return {
     data: open,

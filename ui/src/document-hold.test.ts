@@ -13,12 +13,14 @@ vi.mock("./bridge-contract", async (original) => ({
 const exporter = vi.hoisted(() => ({ toText: vi.fn(), toDocx: vi.fn(), writeBytes: vi.fn(), savePdf: vi.fn() }));
 vi.mock("./export", () => exporter);
 vi.mock("./render", () => ({
-  renderDocument: (text: string) => {
+  showRendering: (text: string) => {
     const content = document.getElementById("content")!;
     content.textContent = text;
     content.hidden = false;
     document.getElementById("empty")!.hidden = true;
+    return null;
   },
+  renderingSettled: async () => {},
 }));
 
 import { saveAs, wireSaveMenu } from "./save";

@@ -4,6 +4,7 @@
  * (web pages, mail addresses, other files) does nothing. A middle-click counts as a click.
  */
 import { directoryOf, resolvePath } from "./paths";
+import { renderingSettled, renderingUnderWay } from "./render";
 import { currentPath, markdownExtensions } from "./state";
 import { openDocument } from "./viewer";
 import { jumpWithinDocument } from "./session";
@@ -70,17 +71,24 @@ function linkOf(target: EventTarget | null): { address: string } | null {
   return null;
 }
 
+function scrollToId(id: string): void {
+  const target = document.getElementById(id);
+  // Default alignment (top of the document area), and never animated; back returns here.
+  if (target) {
+    jumpWithinDocument(() => target.scrollIntoView({ block: "start", inline: "nearest", behavior: "instant" }));
+  }
+}
+
 function followLink(event: MouseEvent): void {
   const link = linkOf(event.target);
   if (!link) return;
   event.preventDefault();
   const action = linkAction(link.address, currentPath);
   if (action.kind === "scroll") {
-    const target = document.getElementById(action.id);
-    // Default alignment (top of the document area), and never animated; back returns here.
-    if (target) {
-      jumpWithinDocument(() => target.scrollIntoView({ block: "start", inline: "nearest", behavior: "instant" }));
-    }
+    const id = action.id;
+    // In a document still arriving, the place may come later: the jump waits for the whole.
+    if (renderingUnderWay()) void renderingSettled().then(() => scrollToId(id));
+    else scrollToId(id);
   } else if (action.kind === "open") {
     void openDocument(action.path, { reason: "link", fragment: link.address.includes("#") });
   }

@@ -1,6 +1,7 @@
 /** The Save-as menu, its keyboard handling and the save flow that dispatches to the exporters. */
 import { dialogSave } from "./bridge-contract";
 import { holdDocument } from "./document-hold";
+import { renderingSettled } from "./render";
 import { failureText } from "./failure-text";
 import { directoryOf, fileNameOf } from "./paths";
 import { currentPath } from "./state";
@@ -70,6 +71,8 @@ export function defaultSavePath(documentPath: string, extension: string): string
 /** Builds the file of the rendered document and writes it; Save as and command-line export share it. */
 export async function exportTo(format: SaveFormat, target: string): Promise<void> {
   const { toText, toDocx, writeBytes, savePdf } = await loadExportModule();
+  // A document still arriving is saved whole: the export waits until it is complete.
+  await renderingSettled();
   const content = document.getElementById("content");
   if (format === "pdf") return savePdf(target);
   if (!content) throw new Error("nothing to save");

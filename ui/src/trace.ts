@@ -21,6 +21,30 @@ export function timeStage<T>(name: string, run: () => T): T {
   }
 }
 
+/** Replaces the last rendering's stages with figures measured elsewhere (a progressive rendering). */
+export function recordStages(measured: Array<[string, number]>): void {
+  if (tracing) stages = measured;
+}
+
+/**
+ * While tracing, watches the page's frames until the returned function is called, which
+ * answers the longest time between two frames: how long the page stood still at worst.
+ */
+export function watchFrames(): () => number {
+  if (!tracing) return () => 0;
+  let longest = 0;
+  let last = performance.now();
+  let frame = requestAnimationFrame(function tick(now) {
+    longest = Math.max(longest, now - last);
+    last = now;
+    frame = requestAnimationFrame(tick);
+  });
+  return () => {
+    cancelAnimationFrame(frame);
+    return Math.max(longest, performance.now() - last);
+  };
+}
+
 /** While tracing, lays the element out now, so that the stage it belongs to includes layout. */
 export function layOutNow(element: HTMLElement): void {
   if (tracing) void element.getBoundingClientRect();

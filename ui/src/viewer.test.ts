@@ -14,15 +14,16 @@ vi.mock("./bridge-contract", async (original) => ({
   },
 }));
 vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
-// Stands in for the renderer: fills and shows the content as the real one does, and throws
-// for a document whose text is "THROW".
+// Stands in for the renderer: fills and shows the content at once as the real one does for a
+// short document, and throws for a document whose text is "THROW".
 vi.mock("./render", () => ({
-  renderDocument: vi.fn((text: string) => {
+  showRendering: vi.fn((text: string) => {
     if (text === "THROW") throw new Error("math went wrong");
     const content = document.getElementById("content")!;
     content.textContent = `rendered: ${text}`;
     content.hidden = false;
     document.getElementById("empty")!.hidden = true;
+    return null;
   }),
 }));
 
@@ -174,12 +175,13 @@ describe("openDocument", () => {
 
   it("sets the current path before rendering", async () => {
     let pathWhileRendering: string | null = null;
-    vi.mocked(render.renderDocument).mockImplementationOnce(() => {
+    vi.mocked(render.showRendering).mockImplementationOnce(() => {
       pathWhileRendering = state.currentPath;
+      return null;
     });
     await viewer.openDocument("/data/notes/b.md");
     expect(pathWhileRendering).toBe("/data/notes/b.md");
-    expect(render.renderDocument).toHaveBeenCalledWith("second", "/data/notes/b.md");
+    expect(render.showRendering).toHaveBeenCalledWith("second", "/data/notes/b.md");
   });
 
   it("shows the document even when setting the window title fails, leaving nothing unhandled", async () => {

@@ -1,7 +1,8 @@
 /**
  * The current document: opening one, and the three states the page shows (no document, a
- * document, a failed open). Opens are neither serialised nor cancelled: each read that
- * completes renders, so the one that finishes last is what the page shows.
+ * document, a failed open). Opens are not serialised: each read that completes renders, so the
+ * one that finishes last is what the page shows. A long document is shown progressively; an
+ * open that starts rendering cancels the rest of the rendering under way.
  */
 import { dialogOpen, readMarkdown, setTitle } from "./bridge-contract";
 import { documentReplacing, documentShown, type ShowRequest } from "./document-events";
@@ -10,7 +11,7 @@ import { isolatedName, visibleText } from "./display-name";
 import { failureText } from "./failure-text";
 import { preloadMathFontsFor } from "./math-fonts";
 import { directoryOf, fileNameOf } from "./paths";
-import { renderDocument } from "./render";
+import { showRendering, type RenderJob } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
 import { traceMark, traceMarkWhenPainted } from "./trace";
 import { reportShown } from "./view-life";
@@ -91,20 +92,30 @@ export async function openDocument(
   }
   const { text } = read;
   preloadMathFontsFor(text);
-  // From here to the end nothing waits, so each open is complete in itself.
   documentReplacing();
   setCurrentPath(path);
+  let job: RenderJob | null;
   try {
-    renderDocument(text, path);
+    job = showRendering(text, path);
+    // A long document: its first screen is shown first, then the rest arrives.
+    if (job && !(await job.shown)) return false;
+  } catch (error) {
+    showOpenFailure(error);
+    return false;
+  }
+  // An open that started rendering meanwhile cancelled this one and shows its own document.
+  if (job?.cancelled) return false;
+  showDocumentName(path);
+  focusDocument();
+  reportShown(path);
+  try {
+    if (job && !(await job.complete)) return false;
   } catch (error) {
     showOpenFailure(error);
     return false;
   }
   traceMark("document-rendered");
   traceMarkWhenPainted("document-painted");
-  showDocumentName(path);
-  focusDocument();
-  reportShown(path);
   documentShown({ ...how, path });
   return true;
 }

@@ -1,12 +1,14 @@
 // The speed work must not change what is shown: every document renders into exactly the same
 // #content as through the plain one-pass pipeline, the reference here. The reference is the same
 // modules with each speed-up switched off; a later speed-up adds its switch to SPEED_UPS_OFF.
+// The progressive rendering (pieces from the parser, sanitised and inserted one by one) is
+// compared too, with pieces as small as they can be: cut at every place where a cut is allowed.
 import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeAll, describe, expect, it, vi } from "vitest";
 import { loadSkeleton } from "../testing/skeleton";
 
-type RenderDocument = (text: string, path: string) => void;
+type RenderDocument = (text: string, path: string) => void | Promise<void>;
 
 const ROOT = join(import.meta.dirname, "../../..");
 
@@ -30,6 +32,25 @@ async function loadPipeline(speedUps: boolean): Promise<RenderDocument> {
   return (await import("./index")).renderDocument;
 }
 
+/**
+ * The progressive pipeline. Short documents are cut into pieces as small as they may be: at
+ * every place where a cut is allowed. Longer ones get the pieces the viewer cuts.
+ */
+async function loadProgressive(): Promise<RenderDocument> {
+  vi.resetModules();
+  for (const module of Object.keys(SPEED_UPS_OFF)) vi.doUnmock(module);
+  const { PIECE_SIZES } = await import("./pieces");
+  const viewerSizes = { ...PIECE_SIZES };
+  const { renderProgressively } = await import("./progressive");
+  return async (text, path) => {
+    const finest = text.length < 64 * 1024;
+    PIECE_SIZES.first = finest ? 1 : viewerSizes.first;
+    PIECE_SIZES.rest = finest ? 1 : viewerSizes.rest;
+    const job = renderProgressively(text, path);
+    if (!(await job.complete)) throw new Error("the rendering was cancelled");
+  };
+}
+
 /** The Markdown files under a folder of the repository, by their path in it. */
 function markdownFilesUnder(folder: string): string[] {
   return readdirSync(join(ROOT, folder), { recursive: true, encoding: "utf8" })
@@ -41,6 +62,34 @@ function markdownFilesUnder(folder: string): string[] {
 interface Generator {
   bigDocument(): string;
   readmeDocument(): string;
+  tableDocument(rows: number): string;
+}
+
+/**
+ * Tables whose rows cross pieces: plain rows (appended without the sanitiser) next to rows with
+ * links, images, math, footnote references, escapes and missing cells (which take its path),
+ * a table right after a table, and blocks after the last one.
+ */
+function mixedTablesDocument(rows: number): string {
+  const cells = [
+    (n: number) => `| ${n} | plain *em* **strong** ~~gone~~ \`code\` | a &amp; b < c > d "q" &copy; | ${n}.5 |`,
+    (n: number) => `| ${n} | [link ${n}](other.md) | ![image](pic${n}.png) | www.example.com |`,
+    (n: number) => `| ${n} | $x^${n}$ | note[^${n % 3}] | escaped \\| pipe |`,
+    (n: number) => `| ${n} | only two |`,
+    (n: number) => `| ${n} | <b>raw</b> | | |`,
+  ];
+  const table = (kinds: number[]) => [
+    "| # | text | more | value |",
+    "|--:|:--|:-:|---|",
+    ...Array.from({ length: rows }, (_, n) => cells[kinds[n % kinds.length]](n)),
+  ].join("\n");
+  return [
+    "# Tables",
+    table([0, 0, 0, 1, 0, 2, 3]),
+    table([0]),
+    "After the tables, a paragraph.",
+    "[^0]: zero\n[^1]: one\n[^2]: two",
+  ].join("\n\n") + "\n";
 }
 
 /** Link look-alikes and real links in every form the linkifier knows, near each other. */
@@ -73,34 +122,36 @@ function firstDifference(actual: string, expected: string): string | undefined {
 }
 
 let optimised: RenderDocument;
+let progressive: RenderDocument;
 let reference: RenderDocument;
 
 /** What a pipeline puts into #content, or the error it fails with. */
-function shown(render: RenderDocument, text: string, path: string): string {
+async function shown(render: RenderDocument, text: string, path: string): Promise<string> {
   try {
-    render(text, path);
+    await render(text, path);
   } catch (error) {
     return `error: ${String(error)}`;
   }
   return document.getElementById("content")!.innerHTML;
 }
 
-function expectSameRendering(text: string, path: string): void {
-  const got = shown(optimised, text, path);
-  const want = shown(reference, text, path);
-  expect(firstDifference(got, want)).toBeUndefined();
+async function expectSameRendering(text: string, path: string): Promise<void> {
+  const want = await shown(reference, text, path);
+  expect(firstDifference(await shown(optimised, text, path), want)).toBeUndefined();
+  expect(firstDifference(await shown(progressive, text, path), want), "progressive").toBeUndefined();
 }
 
 beforeAll(async () => {
   loadSkeleton();
   optimised = await loadPipeline(true);
   reference = await loadPipeline(false);
+  progressive = await loadProgressive();
 });
 
 describe("rendering with the speed-ups equals the plain pipeline", () => {
   it("builds the reference with every speed-up switched off", () => {
     expect(linkPretestOff).not.toHaveBeenCalled();
-    reference("www.example.com", "/tmp/a.md");
+    void reference("www.example.com", "/tmp/a.md");
     expect(linkPretestOff).toHaveBeenCalledTimes(1);
   });
 
@@ -109,25 +160,35 @@ describe("rendering with the speed-ups equals the plain pipeline", () => {
   it.each([
     ...markdownFilesUnder("tests/fixtures"),
     ...markdownFilesUnder("tests/hostile"),
-  ])("%s", (file) => {
+  ])("%s", async (file) => {
     const path = join(ROOT, file);
-    expectSameRendering(readFileSync(path, "utf8"), path);
+    await expectSameRendering(readFileSync(path, "utf8"), path);
   }, 300_000);
 
-  it("a document dense with links and look-alikes", () => {
-    expectSameRendering(linkDenseDocument(), "/tmp/links.md");
+  it("a document dense with links and look-alikes", async () => {
+    await expectSameRendering(linkDenseDocument(), "/tmp/links.md");
   });
 
   describe("benchmark documents", async () => {
     const generator = (await import(join(ROOT, "bench/gen_docs.mjs"))) as Generator;
     // where the benchmark writes them, beside their images
     const path = join(ROOT, "bench/out/big.md");
-    it("the README-like document", () => {
-      expectSameRendering(generator.readmeDocument(), path);
+    it("the README-like document", async () => {
+      await expectSameRendering(generator.readmeDocument(), path);
     });
+    // About 200 KB of table rows: pieces as the viewer cuts them, most of them plain rows.
+    it("a long table", async () => {
+      await expectSameRendering(`${generator.tableDocument(5000)}\nThe paragraph after it.\n`, path);
+    }, 120_000);
+    it("long tables of plain rows and rows that need the sanitiser, cut everywhere", async () => {
+      await expectSameRendering(mixedTablesDocument(60), path);
+    }, 120_000);
+    it("the same, in the pieces the viewer cuts", async () => {
+      await expectSameRendering(mixedTablesDocument(1500), path);
+    }, 120_000);
     // About 1 MB: some seconds per rendering here, more on a loaded machine.
-    it("the 1 MB document", () => {
-      expectSameRendering(generator.bigDocument(), path);
+    it("the 1 MB document", async () => {
+      await expectSameRendering(generator.bigDocument(), path);
     }, 120_000);
   });
 });

@@ -30,10 +30,10 @@ export function slugify(text: string, taken: Set<string>): string {
 
 /**
  * Gives every heading without an id one from its text. Ids written in raw HTML are kept and
- * are not reserved, so a later Markdown heading may repeat them.
+ * are not reserved, so a later Markdown heading may repeat them. A document rendered in parts
+ * passes the same `taken` set for each part, in document order.
  */
-export function assignHeadingIds(root: ParentNode): void {
-  const taken = new Set<string>();
+export function assignHeadingIds(root: ParentNode, taken = new Set<string>()): void {
   for (const heading of root.querySelectorAll("h1, h2, h3, h4, h5, h6")) {
     if (heading.getAttribute("id")) continue;
     heading.setAttribute("id", slugify(heading.textContent ?? "", taken));

@@ -1,37 +1,19 @@
-import type { MarkdownIt } from "markdown-it";
-import { directoryOf } from "../paths";
-import { createMarkdownRenderer } from "./markdown";
 import { sanitizeToFragment } from "./sanitize";
-import { rewriteImages } from "./images";
-import { assignHeadingIds } from "./headings";
-import { resetHighlightBudget } from "./highlight";
-import { boundTableSpans } from "./table-spans";
-import { refuseCostlyDataImages, removeSvgFilters } from "./svg-bounds";
+import { finishFragment } from "./finish";
 import { isolateReferences } from "./references";
+import { resetHighlightBudget } from "./highlight";
+import { sharedRenderer, withoutByteOrderMark } from "./parse-here";
+import { cancelRendering, renderProgressively, type RenderJob } from "./progressive";
 import { layOutNow, timeStage } from "../trace";
 import { announceRendered } from "../rendered";
 
 export { slugify } from "./headings";
 export { highlightCode } from "./highlight";
-
-let markdownRenderer: MarkdownIt | undefined;
-
-/** The one renderer of the page, built on first use and reused for every document. */
-function renderer(): MarkdownIt {
-  return (markdownRenderer ??= createMarkdownRenderer());
-}
+export { renderingSettled, renderingUnderWay, type RenderJob } from "./progressive";
 
 /** Builds the renderer at start-up, so that the first document does not wait for it. */
 export function initRenderer(): void {
-  renderer();
-}
-
-/**
- * Editors on some systems start UTF-8 files with a byte-order mark; one leading U+FEFF is
- * dropped so that it cannot turn a first "# Title" into a paragraph.
- */
-function withoutByteOrderMark(text: string): string {
-  return text.startsWith("\uFEFF") ? text.slice(1) : text;
+  sharedRenderer();
 }
 
 /**
@@ -40,35 +22,22 @@ function withoutByteOrderMark(text: string): string {
  */
 export function renderFragment(text: string, path: string, imageVersion?: number): DocumentFragment {
   resetHighlightBudget();
-  const html = timeStage("markdown", () => renderer().render(withoutByteOrderMark(text)));
+  const html = timeStage("markdown", () => sharedRenderer().render(withoutByteOrderMark(text)));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
-    boundTableSpans(fragment);
-    removeSvgFilters(fragment);
-    refuseCostlyDataImages(fragment);
-    rewriteImages(fragment, directoryOf(path), imageVersion);
-    assignHeadingIds(fragment);
+    finishFragment(fragment, { path, imageVersion, takenIds: new Set() });
     isolateReferences(fragment, document, document.getElementById("content"));
   });
   return fragment;
 }
 
 /**
- * The longest text, in UTF-16 code units, that is rendered. Rendering costs the page about
- * 330 MB and 4 s per megabyte of Markdown; a 50 MB file would freeze it for minutes and take
- * over 10 GB, so longer documents are refused with an error instead.
- */
-export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
-
-/**
- * Renders a document into the content element, shows it and scrolls to its top. Failures
- * propagate: the caller reports them.
+ * Renders a document into the content element in one pass, shows it and scrolls to its top.
+ * Failures propagate: the caller reports them. A progressive rendering under way is cancelled.
  */
 export function renderDocument(text: string, path: string, imageVersion?: number): void {
-  if (text.length > MAX_DOCUMENT_LENGTH) {
-    const megabytes = (text.length / (1024 * 1024)).toFixed(1);
-    throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 8 MB)`);
-  }
+  refuseTooLong(text);
+  cancelRendering();
   const fragment = renderFragment(text, path, imageVersion);
   const content = document.getElementById("content")!;
   timeStage("insert", () => {
@@ -79,4 +48,43 @@ export function renderDocument(text: string, path: string, imageVersion?: number
     layOutNow(content);
   });
   announceRendered(content);
+}
+
+/**
+ * The longest text, in UTF-16 code units, rendered in one pass. One pass costs the page a few
+ * milliseconds per kilobyte in the web view, all of it one stall, so this bound keeps that
+ * stall near 100 ms. A longer document is parsed in the parse worker and shown piece by piece
+ * instead; for a short one that costs more than it saves (starting the worker, handing the
+ * pieces over), and the start-up document is usually short.
+ */
+export const ONE_PASS_LENGTH = 32 * 1024;
+
+/**
+ * The longest text, in UTF-16 code units, that is rendered. Shown progressively, a document
+ * still costs the page about 200 MB per megabyte of Markdown, and each frame that adds to it
+ * costs more the longer the document already is: past about 8 MB single frames stand still
+ * for seconds (a 10 MB document took five minutes, with stalls of up to 30 s). Longer
+ * documents are refused with an error until that cost stops growing.
+ */
+export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
+
+function refuseTooLong(text: string): void {
+  if (text.length > MAX_DOCUMENT_LENGTH) {
+    const megabytes = (text.length / (1024 * 1024)).toFixed(1);
+    throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 8 MB)`);
+  }
+}
+
+/**
+ * Shows a document: a short one at once (null: it is complete already), a longer one
+ * progressively (the job tells when its first screen is shown and when it is complete).
+ * Either way the result in the content element is the same.
+ */
+export function showRendering(text: string, path: string, imageVersion?: number): RenderJob | null {
+  refuseTooLong(text);
+  if (text.length <= ONE_PASS_LENGTH) {
+    renderDocument(text, path, imageVersion);
+    return null;
+  }
+  return renderProgressively(text, path, imageVersion);
 }

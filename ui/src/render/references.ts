@@ -42,3 +42,30 @@ export function isolateReferences(fragment: ParentNode, page: Document, content:
     if (!ownMapNames.has(name) && !inside(name)) element.removeAttribute("usemap");
   }
 }
+
+/** A reference attribute kept aside while its document is still arriving. */
+export type HeldReference = [element: Element, name: string, value: string];
+
+/**
+ * While a document is rendered in parts, the ids its references name may not have arrived
+ * yet, so they cannot be judged. Each reference attribute is emptied in place (keeping its
+ * position among the attributes) and its value kept in `held`: meanwhile it names nothing.
+ */
+export function holdReferences(fragment: ParentNode, held: HeldReference[]): void {
+  const names = [...ID_LIST_ATTRIBUTES, "usemap"];
+  for (const element of fragment.querySelectorAll(names.map((name) => `[${name}]`).join(","))) {
+    for (const name of names) {
+      const value = element.getAttribute(name);
+      if (value === null) continue;
+      held.push([element, name, value]);
+      element.setAttribute(name, "");
+    }
+  }
+}
+
+/** Puts the held values back once the whole document is in `content`, then judges them. */
+export function settleReferences(held: HeldReference[], content: HTMLElement): void {
+  for (const [element, name, value] of held) element.setAttribute(name, value);
+  held.length = 0;
+  isolateReferences(content, content.ownerDocument, content);
+}

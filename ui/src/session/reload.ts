@@ -7,7 +7,7 @@ import { readMarkdown, type FileChanged } from "../bridge-contract";
 import { documentReplacing, documentShown } from "../document-events";
 import { failureText } from "../failure-text";
 import { fileNameOf } from "../paths";
-import { renderDocument } from "../render";
+import { showRendering } from "../render";
 import { whenNotSaving } from "../save";
 import { currentPath } from "../state";
 import { showToast } from "../toast";
@@ -22,8 +22,11 @@ let imageVersion = 0;
 
 const byId = (id: string) => document.getElementById(id)!;
 
-/** Re-renders the document from `text`, keeping the reading position and the page's state. */
-function showAgain(path: string, text: string): void {
+/**
+ * Re-renders the document from `text`, keeping the reading position and the page's state. A
+ * long document arrives progressively; the position is restored once it is complete.
+ */
+async function showAgain(path: string, text: string): Promise<void> {
   if (path !== currentPath) return; // another document was opened meanwhile
   const scroll = byId("scroll");
   const content = byId("content");
@@ -34,7 +37,9 @@ function showAgain(path: string, text: string): void {
   const focusInside = content.contains(document.activeElement);
   documentReplacing();
   try {
-    renderDocument(text, path, ++imageVersion);
+    const job = showRendering(text, path, ++imageVersion);
+    // Cancelled: another document (or a newer reload) took the page meanwhile.
+    if (job && !(await job.complete)) return;
   } catch (error) {
     showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
     return;
@@ -57,12 +62,8 @@ export async function reloadDocument(path: string): Promise<void> {
     if (path === currentPath) showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
     return;
   }
-  await new Promise<void>((resolve) =>
-    whenNotSaving(() => {
-      showAgain(path, text);
-      resolve();
-    }),
-  );
+  await new Promise<void>((resolve) => whenNotSaving(resolve));
+  await showAgain(path, text);
 }
 
 /** One reload at a time; changes that arrive meanwhile make one more. */

@@ -1,0 +1,76 @@
+/**
+ * The page's side of the parse worker. One worker is kept between documents; stopping a parse
+ * under way ends that worker (a parse cannot be interrupted otherwise) and the next document
+ * starts a fresh one. Where no worker starts, or it fails to load, the document is parsed on
+ * the page itself, with the same pieces.
+ */
+import type { ParseReply, ParseRequest } from "./parse-messages";
+import { parseInPieces } from "./parse-here";
+
+export type ParseListener = (message: ParseReply) => void;
+
+export interface ParseStream {
+  /** Stops the parse; no message reaches the listener afterwards. */
+  stop(): void;
+}
+
+let idle: Worker | undefined;
+
+function newWorker(): Worker | undefined {
+  if (typeof Worker === "undefined") return undefined;
+  try {
+    return new Worker(new URL("./parse-worker.ts", import.meta.url), { type: "module" });
+  } catch {
+    return undefined;
+  }
+}
+
+/** Parses on the page, in a task of its own, so that the caller's code runs first. */
+function parseOnPage(text: string, listener: ParseListener): ParseStream {
+  let stopped = false;
+  const timer = setTimeout(() => parseInPieces(text, (message) => stopped || listener(message)), 0);
+  return {
+    stop() {
+      stopped = true;
+      clearTimeout(timer);
+    },
+  };
+}
+
+export function startParsing(text: string, listener: ParseListener): ParseStream {
+  const worker = idle ?? newWorker();
+  idle = undefined;
+  if (!worker) return parseOnPage(text, listener);
+  let stopped = false;
+  let heard = false;
+  let fallback: ParseStream | undefined;
+  worker.onmessage = (event: MessageEvent<ParseReply>) => {
+    if (stopped) return;
+    heard = true;
+    const message = event.data;
+    if (message.type !== "piece") {
+      stopped = true;
+      idle ??= worker;
+      if (idle !== worker) worker.terminate();
+    }
+    listener(message);
+  };
+  worker.onerror = (event) => {
+    event.preventDefault();
+    worker.terminate();
+    if (stopped) return;
+    stopped = true;
+    // A worker that never answered could not load: the page parses the document itself.
+    if (!heard) fallback = parseOnPage(text, listener);
+    else listener({ type: "failed", message: "the document could not be rendered" });
+  };
+  worker.postMessage({ text } satisfies ParseRequest);
+  return {
+    stop() {
+      fallback?.stop();
+      if (stopped) return;
+      stopped = true;
+      worker.terminate();
+    },
+  };
+}

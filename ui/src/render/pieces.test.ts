@@ -1,0 +1,117 @@
+import { describe, expect, it } from "vitest";
+import { createMarkdownRenderer } from "./markdown";
+import { renderPieces, type Piece } from "./pieces";
+import { RawHtmlBalance } from "./raw-html";
+
+const md = createMarkdownRenderer();
+
+/** The pieces of a document cut as finely as allowed (every piece ends at its first cut). */
+function finestPieces(text: string): Piece[] {
+  const pieces: Piece[] = [];
+  renderPieces(md, text, (piece) => pieces.push(piece), { first: 1, rest: 1 });
+  return pieces;
+}
+
+/** Each piece in short: its first tag (with "+" when it goes on with a table's rows). */
+function outline(pieces: Piece[]): string[] {
+  return pieces.map(({ html, continuesTable }) => (continuesTable ? "+" : "") + /^<(?:!--|\/?[a-z0-9]+)/.exec(html)?.[0]);
+}
+
+describe("cutting the rendered document into pieces", () => {
+  it.each([
+    ["blocks of every kind, one piece each", "# T\n\npara\n\n- a\n\n  b\n- c\n\n```js\nx\n\ny\n```\n\n> q\n>\n> r\n\n$$\nx\n\n$$\n\n---\n", ["<h1", "<p", "<ul", "<pre", "<blockquote", "<p", "<hr"]],
+    ["a raw block left open holds the blocks up to its end tag", "a\n\n<div>\n\ninside\n\n</div>\n\nafter\n", ["<p", "<div", "<p"]],
+    ["a raw block never closed holds the rest of the document", "a\n\n<div>\n\nb\n\nc\n", ["<p", "<div"]],
+    ["inline HTML open across paragraphs holds them together", "a <b>b\n\nc</b> d\n\ne\n", ["<p", "<p"]],
+    ["a frameset is never the start of a piece", "a\n\n<frameset>\n\nb\n", ["<p"]],
+    ["a comment spanning blank lines is one block", "a\n\n<!--\n\nhidden\n\n-->\n\nb\n", ["<p", "<!--", "<p"]],
+    ["footnote definitions leave their place; the list comes last", "a[^1]\n\n[^1]: one\n\n    more\n\nb[^1]\n", ["<p", "<p", "<hr"]],
+    ["a plain table goes on row by row", "| h |\n|---|\n| 1 |\n| 2 |\n| 3 |\n\nafter\n", ["<table", "+<tr", "+<tr", "<p"]],
+    ["a table with raw HTML in a cell stays whole", "| h |\n|---|\n| <td rowspan=9>1 |\n| 2 |\n", ["<table"]],
+    ["definitions nested in a quote and a list leave their place too", "a[^q] b[^l]\n\n> [^q]: quoted\n>\n> after\n\n- [^l]: listed\n- item\n", ["<p", "<blockquote", "<ul", "<hr"]],
+    ["an inline footnote's link is found in the list at the end", "x^[see www.example.com and [^n]]\n\n[^n]: N http://example.org\n", ["<p", "<hr"]],
+    ["a reference defined after its use, and one never used", "[a][r] and [b][s]\n\ntext\n\n[r]: /r\n[u]: /u\n", ["<p", "<p"]],
+    ["a definition never referenced leaves nothing", "a\n\n[^x]: unused\n\nb\n", ["<p", "<p"]],
+  ])("%s", (_name, text, expected) => {
+    const pieces = finestPieces(text);
+    expect(outline(pieces)).toEqual(expected);
+    expect(pieces.map((piece) => piece.html).join("")).toBe(md.render(text));
+  });
+
+  it("numbers footnotes and repeated references across pieces as in one pass", () => {
+    const text = "x[^b] y[^a]\n\n[^a]: A\n[^b]: B\n\n" + "para\n\n".repeat(50) + "z[^a] w[^b]\n";
+    const pieces = finestPieces(text);
+    expect(pieces.length).toBeGreaterThan(50);
+    expect(pieces.map((piece) => piece.html).join("")).toBe(md.render(text));
+  });
+
+  it("hands the first piece over before the rest of the document is parsed", () => {
+    const text = "paragraph with *emphasis* and www.example.com\n\n".repeat(5000);
+    const parsed: number[] = [];
+    const counting = createMarkdownRenderer();
+    const parse = counting.inline.parse.bind(counting.inline);
+    let inlineRuns = 0;
+    counting.inline.parse = (...args) => (inlineRuns++, parse(...args));
+    renderPieces(counting, text, () => parsed.push(inlineRuns), { first: 1000, rest: 10_000 });
+    expect(parsed[0]).toBeLessThan(50);
+    expect(parsed.at(-1)).toBe(5000);
+  });
+
+  it("packs blocks up to the sizes asked for, a small first piece first", () => {
+    const text = "paragraph of some length here\n\n".repeat(2000);
+    const pieces: Piece[] = [];
+    renderPieces(md, text, (piece) => pieces.push(piece), { first: 1000, rest: 10_000 });
+    expect(pieces[0].html.length).toBeGreaterThanOrEqual(1000);
+    expect(pieces[0].html.length).toBeLessThan(1100);
+    for (const piece of pieces.slice(1, -1)) expect(piece.html.length).toBeLessThan(10_100);
+    expect(pieces.map((piece) => piece.html).join("")).toBe(md.render(text));
+  });
+});
+
+describe("following raw HTML to where the parser is back at the start", () => {
+  it.each([
+    ["<div>", false],
+    ["<div></div>", true],
+    ["<DIV class=a></div >", true],
+    ["<div/>", false], // "/>" does not close an HTML element
+    ["<br><img src=x/><hr/>", true],
+    ['<div title="a>b"></div>', true],
+    ['<b title="</b>">', false], // the end tag is inside a quoted value
+    ["<b title='>' x=\"</b>\">", false],
+    ["<b><i></b></i>", false], // mis-nested: the parser carries the formatting on
+    ["</div></span>", true], // end tags with nothing open are ignored
+    ["<p>a<div>b</div></p>", true],
+    ["<table><tr><td>x</td></tr></table>", true],
+    ["<!-- <div> -->", true],
+    ["<!-->", true],
+    ["<!-- open", false],
+    ["<!-- a --!> <div>", false],
+    ["<script>if (a < b) {}</script>", true],
+    ["<textarea><div></TEXTAREA>", true],
+    ["<style>", false],
+    ["<plaintext>", false],
+    ["<svg><circle/></svg>", false], // foreign content: never trusted
+    ["<math></math>", false],
+    ["<body>", false],
+    ["<div\n", false], // a tag cut off where the block ends
+    ["a < b and c <> d", true],
+    ["<?php x ?>", true],
+    ["<![CDATA[ x ]]>", false],
+  ])("%j closed: %s", (html, closed) => {
+    const balance = new RawHtmlBalance();
+    balance.add(html);
+    expect(balance.closed).toBe(closed);
+  });
+
+  it("closes an element over several runs, and never recovers once lost", () => {
+    const balance = new RawHtmlBalance();
+    balance.add("<div><span>");
+    balance.add("</span>");
+    expect(balance.closed).toBe(false);
+    balance.add("</div>");
+    expect(balance.closed).toBe(true);
+    balance.add("<svg>");
+    balance.add("</svg>");
+    expect(balance.closed).toBe(false);
+  });
+});

@@ -1,0 +1,268 @@
+/**
+ * Progressive rendering of a large document: the parse worker hands the HTML over in pieces,
+ * in document order, and the page sanitises, finishes and inserts them a slice at a time, each
+ * slice within a time budget, so that scrolling, keys and the toolbar stay live. The first
+ * piece replaces the shown document at once (the first screen); the rest follows. The result
+ * is exactly what the one-pass pipeline puts into #content: the pieces are cut where the HTML
+ * parser reads them as it reads the whole, heading ids share one set of taken ids in document
+ * order, and references between elements are settled once every id is known.
+ */
+import { announceRendered } from "../rendered";
+import { recordStages, traceMark, watchFrames } from "../trace";
+import { finishFragment, type FinishContext } from "./finish";
+import { startParsing, type ParseStream } from "./parse-channel";
+import type { ParseReply } from "./parse-messages";
+import type { Piece } from "./pieces";
+import { appendPlainRows, plainRows } from "./plain-rows";
+import { holdReferences, settleReferences, type HeldReference } from "./references";
+import { sanitizeToFragment } from "./sanitize";
+
+/** The longest a slice of work runs before the page may draw and take input again. */
+export const SLICE_BUDGET_MS = 12;
+
+/**
+ * How much HTML, in code units, finished pieces gather before they join the shown document.
+ * Each change to the document costs the next frame a layout and paint with a fixed part of
+ * tens of milliseconds in the web view, whatever the size of the change, and a part that
+ * grows with the HTML added (about a millisecond per kilobyte). Pieces gathered off the page
+ * and put in together pay the fixed part once for many of them, and this much keeps the
+ * frame that lays them out near the stall bound.
+ */
+export const INSERT_AFTER_LENGTH = 48 * 1024;
+
+export interface RenderJob {
+  /** Settles once the first piece is shown: true, or false when the job was cancelled first. */
+  readonly shown: Promise<boolean>;
+  /** Settles once the whole document is in: true, or false when the job was cancelled first. */
+  readonly complete: Promise<boolean>;
+  readonly cancelled: boolean;
+  cancel(): void;
+}
+
+let current: ProgressiveRendering | undefined;
+
+/** Cancels the rendering under way, if any. */
+export function cancelRendering(): void {
+  current?.cancel();
+}
+
+/** Resolves once no rendering is under way (each one complete or cancelled). */
+export async function renderingSettled(): Promise<void> {
+  while (current) await current.complete.catch(() => {});
+}
+
+/** Whether a rendering is under way. */
+export function renderingUnderWay(): boolean {
+  return current !== undefined;
+}
+
+type Stage = "sanitize" | "post" | "insert";
+
+class ProgressiveRendering implements RenderJob {
+  readonly shown: Promise<boolean>;
+  readonly complete: Promise<boolean>;
+  cancelled = false;
+
+  private readonly queue: Piece[] = [];
+  private queueStart = 0;
+  /** Finished pieces not yet in the shown document. */
+  private readonly gathered = document.createDocumentFragment();
+  private gatheredLength = 0;
+  private parsed = false;
+  private started = false;
+  private scheduled = false;
+  private readonly stream: ParseStream;
+  private readonly content = document.getElementById("content")!;
+  private readonly context: FinishContext;
+  private readonly held: HeldReference[] = [];
+  private readonly times = { markdown: 0, sanitize: 0, post: 0, insert: 0, slice: 0 };
+  private settleShown!: (value: boolean) => void;
+  private settleComplete!: (value: boolean) => void;
+  private fail!: (error: unknown) => void;
+  private readonly wake = new MessageChannel();
+  private readonly framesWatched = watchFrames();
+
+  constructor(text: string, path: string, imageVersion: number | undefined) {
+    this.context = { path, imageVersion, takenIds: new Set() };
+    let failShown!: (error: unknown) => void;
+    this.shown = new Promise((resolve, reject) => ((this.settleShown = resolve), (failShown = reject)));
+    let failComplete!: (error: unknown) => void;
+    this.complete = new Promise((resolve, reject) => ((this.settleComplete = resolve), (failComplete = reject)));
+    // Whoever waits for one of the two hears of a failure there; the other is not left unhandled.
+    this.shown.catch(() => {});
+    this.complete.catch(() => {});
+    this.fail = (error) => {
+      this.end();
+      failShown(error);
+      failComplete(error);
+    };
+    this.wake.port1.onmessage = () => this.slice();
+    this.stream = startParsing(text, (message) => this.hear(message));
+  }
+
+  cancel(): void {
+    if (this.cancelled || current !== this) return;
+    this.cancelled = true;
+    this.end();
+    this.settleShown(false);
+    this.settleComplete(false);
+  }
+
+  private end(): void {
+    this.framesWatched();
+    this.stream.stop();
+    this.wake.port1.close();
+    if (current === this) current = undefined;
+  }
+
+  private hear(message: ParseReply): void {
+    if (message.type === "failed") return this.fail(new Error(message.message));
+    if (message.type === "done") {
+      this.parsed = true;
+      this.times.markdown = message.parseMs;
+    } else {
+      this.queue.push(message.piece);
+    }
+    this.schedule();
+  }
+
+  private schedule(): void {
+    if (this.scheduled) return;
+    this.scheduled = true;
+    this.wake.port2.postMessage(null);
+  }
+
+  /** One slice: as many pieces as fit in the budget (at least one). */
+  private slice(): void {
+    this.scheduled = false;
+    if (current !== this) return;
+    const started = performance.now();
+    try {
+      while (this.waiting() && (performance.now() - started < SLICE_BUDGET_MS || !this.started)) {
+        this.prepare(this.next());
+        if (!this.started) this.showFirst();
+      }
+      const done = !this.waiting() && this.parsed;
+      if (done || this.gatheredLength >= INSERT_AFTER_LENGTH) this.insertGathered();
+      if (done) this.finish();
+    } catch (error) {
+      this.fail(error);
+      return;
+    } finally {
+      this.times.slice = Math.max(this.times.slice, performance.now() - started);
+    }
+    if (this.waiting()) this.schedule();
+  }
+
+  private waiting(): boolean {
+    return this.queueStart < this.queue.length;
+  }
+
+  /** The next piece; the queue is let go of once drained (no shifting of a long array). */
+  private next(): Piece {
+    const piece = this.queue[this.queueStart++];
+    if (this.queueStart === this.queue.length) {
+      this.queue.length = 0;
+      this.queueStart = 0;
+    }
+    return piece;
+  }
+
+  private timed<T>(stage: Stage, run: () => T): T {
+    const started = performance.now();
+    try {
+      return run();
+    } finally {
+      this.times[stage] += performance.now() - started;
+    }
+  }
+
+  /** Sanitises and finishes a piece and puts it with the gathered ones. */
+  private prepare(piece: Piece): void {
+    const plain = piece.continuesTable ? plainRows(piece.html) : null;
+    if (plain) {
+      this.gatheredLength += plain.rows.length;
+      this.timed("insert", () => appendPlainRows(this.lastTableHolder(), plain.rows));
+      if (!plain.after) return;
+      piece = { html: plain.after, continuesTable: true };
+    }
+    const html = piece.continuesTable ? `<table><tbody>${piece.html}` : piece.html;
+    this.gatheredLength += html.length;
+    const fragment = this.timed("sanitize", () => sanitizeToFragment(html, this.started));
+    this.timed("post", () => {
+      finishFragment(fragment, this.context);
+      holdReferences(fragment, this.held);
+    });
+    if (!piece.continuesTable) this.gathered.append(fragment);
+    else appendRows(this.lastTableHolder(), fragment, this.gathered);
+  }
+
+  /** Where the rows of a piece go on: in the table last gathered, or else in the one last shown. */
+  private lastTableHolder(): ParentNode {
+    return this.gathered.lastElementChild ? this.gathered : this.content;
+  }
+
+  /** Puts the gathered pieces into the shown document. */
+  private insertGathered(): void {
+    this.gatheredLength = 0;
+    if (!this.gathered.firstChild) return;
+    this.timed("insert", () => {
+      if (!this.started) this.content.replaceChildren();
+      this.content.append(this.gathered);
+    });
+  }
+
+  private showFirst(): void {
+    this.insertGathered();
+    this.started = true;
+    this.content.hidden = false;
+    document.getElementById("empty")!.hidden = true;
+    document.getElementById("scroll")!.scrollTop = 0;
+    traceMark("first-screen");
+    this.settleShown(true);
+  }
+
+  private finish(): void {
+    if (!this.started) {
+      // A document without any content: nothing came, the page shows it empty.
+      this.content.replaceChildren();
+      this.showFirst();
+    }
+    this.timed("post", () => settleReferences(this.held, this.content));
+    recordStages([...Object.entries(this.times), ["frame-gap", this.framesWatched()]]);
+    this.end();
+    announceRendered(this.content);
+    this.settleComplete(true);
+  }
+
+  static start(text: string, path: string, imageVersion?: number): ProgressiveRendering {
+    current?.cancel();
+    const job = new ProgressiveRendering(text, path, imageVersion);
+    current = job;
+    return job;
+  }
+}
+
+/**
+ * Appends a piece that goes on with the rows of the table that ends `holder`: the piece was
+ * parsed inside a table body of its own, whose rows join the real table's body, and whatever
+ * followed that body (the table's end, the blocks after it) joins the table and, after it,
+ * the gathered pieces.
+ */
+function appendRows(holder: ParentNode, fragment: DocumentFragment, gathered: DocumentFragment): void {
+  const table = holder.lastElementChild;
+  const wrapper = fragment.firstChild;
+  if (!(table instanceof HTMLTableElement) || !(wrapper instanceof HTMLTableElement)) {
+    throw new Error("the rendered document lost its place in a table");
+  }
+  const [rows, ...afterRows] = [...wrapper.childNodes];
+  table.tBodies[table.tBodies.length - 1].append(...rows.childNodes);
+  table.append(...afterRows);
+  wrapper.remove();
+  gathered.append(fragment);
+}
+
+/** Renders a document progressively into #content, cancelling the rendering under way. */
+export function renderProgressively(text: string, path: string, imageVersion?: number): RenderJob {
+  return ProgressiveRendering.start(text, path, imageVersion);
+}
