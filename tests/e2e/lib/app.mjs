@@ -195,15 +195,6 @@ class App {
     return input.windowName(this.windowId);
   }
 
-  /**
-   * WebKitWebDriver's screenshot: it never completes in WebKitGTK 2.50 while the viewer draws
-   * without compositing, as it does on machines without a GPU (this one): take pictures of the
-   * window from the X server there.
-   */
-  async screenshot(file) {
-    await this.browser.saveScreenshot(file);
-  }
-
   /** Learns where the page's (0, 0) is on the screen from a real pointer move. */
   async pageOffset() {
     if (this.offset) return this.offset;
