@@ -34,6 +34,13 @@ async function typeQuery(app, text) {
   await app.waitInPage((wanted) => document.getElementById("find-input").value === wanted, before + text);
 }
 
+/** Replaces the find field's text by typing over all of it, and waits until the page has it. */
+async function replaceQuery(app, text) {
+  await app.key("ctrl+a");
+  await app.type(text);
+  await app.waitInPage((wanted) => document.getElementById("find-input").value === wanted, text);
+}
+
 async function countAfter(app, keys, expected) {
   for (const key of keys) await app.key(key);
   await settle(app);
@@ -51,7 +58,7 @@ describe("find in page", () => {
 
     await app.key("ctrl+f");
     await app.waitInPage(() => document.activeElement?.id === "find-input");
-    await app.type("needle");
+    await typeQuery(app, "needle");
     await settle(app);
     let state = await findState(app);
     // Heading, bold-split word, plain word, code block, table cell.
@@ -77,21 +84,17 @@ describe("find in page", () => {
     assert.ok(visits.includes("PRE") && visits.includes("TD") && visits.includes("H2"), visits.join());
 
     // An upper-case letter makes the search match case.
-    await app.key("ctrl+a");
-    await app.type("Needle");
+    await replaceQuery(app, "Needle");
     await countAfter(app, [], "1 of 1");
     // The TeX source inside KaTeX's hidden MathML is not found; the visible text of code is.
-    await app.key("ctrl+a");
-    await app.type("sqrt");
+    await replaceQuery(app, "sqrt");
     state = await countAfter(app, [], "1 of 1");
     assert.equal(state.currentBlock, "PRE");
-    await app.key("ctrl+a");
-    await app.type("frac");
+    await replaceQuery(app, "frac");
     state = await countAfter(app, [], "No matches");
     assert.equal(state.painted, 0);
 
-    await app.key("ctrl+a");
-    await app.type("needle");
+    await replaceQuery(app, "needle");
     await countAfter(app, [], "1 of 5");
     assert.equal(await app.execute(() => document.getElementById("content").innerHTML), before);
 
