@@ -59,6 +59,15 @@ async function launch(t, megabytes) {
   return app;
 }
 
+/** Whether the document is still arriving, and how its first code block and table overflow. */
+function boxOverflow(app) {
+  return app.execute(() => ({
+    arriving: document.getElementById("content").classList.contains("arriving"),
+    pre: getComputedStyle(document.querySelector("#content pre")).overflowX,
+    table: getComputedStyle(document.querySelector("#content table")).overflowX,
+  }));
+}
+
 /** Waits (generously: 20 MB on a busy machine) until `check` holds in the page. */
 function waitLong(app, check, message, ...args) {
   return app.waitFor(async () => (await app.execute(check, ...args)) || null, { timeout: 600_000, interval: 250, message });
@@ -67,6 +76,9 @@ function waitLong(app, check, message, ...args) {
 for (const { megabytes, skip } of SIZES) describe(`a ${megabytes} MB document`, { skip }, () => {
   it("shows its first screen first and stays live; a save and an anchor during rendering get the whole", async (t) => {
     const app = await launch(t, megabytes);
+    // While the rest arrives, code blocks and tables clip instead of scrolling (every scrolling
+    // box on the page made each later frame dearer); once it is complete they scroll again.
+    assert.deepEqual(await boxOverflow(app), { arriving: true, pre: "clip", table: "clip" });
     // The page takes keys while the rest arrives: Page Down scrolls.
     await app.key("Next");
     await app.waitFor(async () => (await app.execute(() => document.getElementById("scroll").scrollTop)) > 0, {
@@ -103,6 +115,8 @@ for (const { megabytes, skip } of SIZES) describe(`a ${megabytes} MB document`, 
       return { text: paragraph.textContent, visible: box.top >= 0 && box.bottom <= window.innerHeight };
     });
     assert.deepEqual(lastParagraph, { text: `The last paragraph ${LAST}.`, visible: true });
+    await waitLong(app, () => !document.getElementById("content").classList.contains("arriving"), "the end of arriving");
+    assert.deepEqual(await boxOverflow(app), { arriving: false, pre: "auto", table: "auto" });
 
     await waitLong(
       app,

@@ -30,6 +30,9 @@ export const SLICE_BUDGET_MS = 12;
  */
 export const INSERT_AFTER_LENGTH = 48 * 1024;
 
+/** The content element's class while the rest of a document arrives (styles/document.css). */
+const ARRIVING = "arriving";
+
 export interface RenderJob {
   /** Settles once the first piece is shown: true, or false when the job was cancelled first. */
   readonly shown: Promise<boolean>;
@@ -109,6 +112,7 @@ class ProgressiveRendering implements RenderJob {
   }
 
   private end(): void {
+    this.content.classList.remove(ARRIVING);
     this.framesWatched();
     this.stream.stop();
     this.wake.port1.close();
@@ -215,6 +219,7 @@ class ProgressiveRendering implements RenderJob {
   private showFirst(): void {
     this.insertGathered();
     this.started = true;
+    this.content.classList.add(ARRIVING);
     this.content.hidden = false;
     document.getElementById("empty")!.hidden = true;
     document.getElementById("scroll")!.scrollTop = 0;

@@ -1,0 +1,45 @@
+// While a long document arrives, #content carries the class that makes its scrolling boxes clip
+// (styles/document.css); the class must go whenever that rendering ends, however it ends, or
+// wide code and tables would never scroll again.
+import { beforeEach, describe, expect, it } from "vitest";
+import { loadSkeleton } from "../testing/skeleton";
+import { renderDocument } from "./index";
+import { PIECE_SIZES } from "./pieces";
+import { renderProgressively } from "./progressive";
+
+const LONG = Array.from({ length: 200 }, (_, i) => `Paragraph ${i}\n\n\`\`\`\ncode ${i}\n\`\`\`\n`).join("\n");
+
+/** Every value the content element's "arriving" class takes, in order. */
+function watchArriving(): boolean[] {
+  const content = document.getElementById("content")!;
+  const seen: boolean[] = [];
+  new MutationObserver(() => seen.push(content.classList.contains("arriving"))).observe(content, {
+    attributeFilter: ["class"],
+  });
+  return seen;
+}
+
+describe("the content's arriving state", () => {
+  beforeEach(() => {
+    loadSkeleton();
+    PIECE_SIZES.first = 1;
+    PIECE_SIZES.rest = 1;
+  });
+
+  it("is on from the first screen until the document is complete", async () => {
+    const seen = watchArriving();
+    const job = renderProgressively(LONG, "/d/long.md");
+    expect(await job.complete).toBe(true);
+    await Promise.resolve();
+    expect(seen).toEqual([true, false]);
+    expect(document.getElementById("content")!.classList.contains("markdown-body")).toBe(true);
+  });
+
+  it("goes when another document replaces the one arriving", async () => {
+    const job = renderProgressively(LONG, "/d/long.md");
+    expect(await job.shown).toBe(true);
+    renderDocument("# Short\n", "/d/short.md");
+    expect(await job.complete).toBe(false);
+    expect(document.getElementById("content")!.classList.contains("arriving")).toBe(false);
+  });
+});
