@@ -63,11 +63,21 @@ describe("reads with a bound", () => {
     const before = treeMegabytes(app.pid);
 
     await waitForDocument(app, "Images");
-    const images = await app.waitFor(() => app.execute(() => {
-      const notes = [...document.querySelectorAll("#content .img-fallback")].map((f) => f.textContent);
-      const fine = document.querySelector("#content img");
-      return notes.length === 2 && fine?.complete ? { notes, fineWidth: fine.naturalWidth } : null;
-    }), { message: "both refused images shown as missing, the fine one loaded" });
+    // What the page shows of the three pictures; the wait reports it if it never settles.
+    const shown = () => app.execute(() => ({
+      notes: [...document.querySelectorAll("#content .img-fallback")].map((f) => f.textContent),
+      pictures: [...document.querySelectorAll("#content img")].map((image) =>
+        ({ alt: image.alt, complete: image.complete, width: image.naturalWidth })),
+    }));
+    let last;
+    // Generous: the bound this test holds is the host's answer time below, not the load time.
+    const images = await app.waitFor(async () => {
+      last = await shown();
+      const [fine, ...others] = last.pictures;
+      return last.notes.length === 2 && others.length === 0 && fine?.complete
+        ? { notes: last.notes, fineWidth: fine.width } : null;
+    }, { timeout: 30_000, message: "both refused images shown as missing, the fine one loaded" })
+      .catch((error) => { throw new Error(`${error.message}; the page showed ${JSON.stringify(last)}`); });
     assert.deepEqual(images, { notes: ["pagemapimage not found", "bombimage not found"], fineWidth: 1 });
     await assertHostAnswers(app);
 
