@@ -8,7 +8,7 @@
  * order, and references between elements are settled once every id is known.
  */
 import { announceRendered } from "../rendered";
-import { recordStages, traceMark, watchFrames } from "../trace";
+import { recordStages, traceMark, traceMarkWith, traceWork, watchFrames, type FramesWatched } from "../trace";
 import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
 import type { ParseReply } from "./parse-messages";
@@ -96,6 +96,7 @@ class ProgressiveRendering implements RenderJob {
     this.complete.catch(() => {});
     this.fail = (error) => {
       this.end();
+      this.framesWatched();
       failShown(error);
       failComplete(error);
     };
@@ -107,13 +108,14 @@ class ProgressiveRendering implements RenderJob {
     if (this.cancelled || current !== this) return;
     this.cancelled = true;
     this.end();
+    this.framesWatched();
     this.settleShown(false);
     this.settleComplete(false);
   }
 
   private end(): void {
     this.content.classList.remove(ARRIVING);
-    this.framesWatched();
+    traceWork("unclip");
     this.stream.stop();
     this.wake.port1.close();
     if (current === this) current = undefined;
@@ -153,7 +155,9 @@ class ProgressiveRendering implements RenderJob {
       this.fail(error);
       return;
     } finally {
-      this.times.slice = Math.max(this.times.slice, performance.now() - started);
+      const ms = performance.now() - started;
+      this.times.slice = Math.max(this.times.slice, ms);
+      traceWork("slice", ms);
     }
     if (this.waiting()) this.schedule();
   }
@@ -208,8 +212,10 @@ class ProgressiveRendering implements RenderJob {
 
   /** Puts the gathered pieces into the shown document. */
   private insertGathered(): void {
+    const length = this.gatheredLength;
     this.gatheredLength = 0;
     if (!this.gathered.firstChild) return;
+    traceWork(`insert-${Math.round(length / 1024)}k`);
     this.timed("insert", () => {
       if (!this.started) this.content.replaceChildren();
       this.content.append(this.gathered);
@@ -233,11 +239,16 @@ class ProgressiveRendering implements RenderJob {
       this.content.replaceChildren();
       this.showFirst();
     }
+    const settling = performance.now();
     this.timed("post", () => settleReferences(this.held, this.content));
-    recordStages([...Object.entries(this.times), ["frame-gap", this.framesWatched()]]);
+    traceWork(`settle-${Math.round(performance.now() - settling)}ms`);
+    recordStages(Object.entries(this.times));
     this.end();
+    const announcing = performance.now();
     announceRendered(this.content);
+    traceWork(`announce-${Math.round(performance.now() - announcing)}ms`);
     this.settleComplete(true);
+    reportFramesWhenPainted(this.framesWatched);
   }
 
   static start(text: string, path: string, imageVersion?: number): ProgressiveRendering {
@@ -265,6 +276,20 @@ function appendRows(holder: ParentNode, fragment: DocumentFragment, gathered: Do
   table.append(...afterRows);
   wrapper.remove();
   gathered.append(fragment);
+}
+
+/**
+ * While tracing, reports the longest frame gap from the open until the complete document has
+ * been painted (the second frame from here begins after the first has been drawn, so the frame
+ * that lifts the clip is counted), and each long gap with the work that ran in it.
+ */
+function reportFramesWhenPainted(framesWatched: () => FramesWatched): void {
+  requestAnimationFrame(() =>
+    requestAnimationFrame(() => {
+      const { longest, gaps } = framesWatched();
+      traceMarkWith("arrival-painted", [["frame-gap", longest], ...gaps]);
+    }),
+  );
 }
 
 /** Renders a document progressively into #content, cancelling the rendering under way. */
