@@ -52,16 +52,51 @@ describe("cutting the rendered document into pieces", () => {
     expect(pieces.map((piece) => piece.html).join("")).toBe(md.render(text));
   });
 
-  it("hands the first piece over before the rest of the document is parsed", () => {
-    const text = "paragraph with *emphasis* and www.example.com\n\n".repeat(5000);
-    const parsed: number[] = [];
+  /** A renderer that counts the runs of its inline parser (one per paragraph or item text). */
+  function countingRenderer() {
     const counting = createMarkdownRenderer();
     const parse = counting.inline.parse.bind(counting.inline);
-    let inlineRuns = 0;
-    counting.inline.parse = (...args) => (inlineRuns++, parse(...args));
-    renderPieces(counting, text, () => parsed.push(inlineRuns), { first: 1000, rest: 10_000 });
+    const runs = { count: 0 };
+    counting.inline.parse = (...args) => (runs.count++, parse(...args));
+    return { counting, runs };
+  }
+
+  it.each([
+    ["paragraphs", "", "\n\n"],
+    ["the items of a tight list", "- ", "\n"],
+    ["the items of a loose list", "1. ", "\n\n"],
+  ])("hands the first piece over before the rest of the document is parsed: %s", (_name, marker, separator) => {
+    const text = Array.from({ length: 5000 }, () => `${marker}text with *emphasis* and www.example.com`).join(separator) + "\n";
+    const { counting, runs } = countingRenderer();
+    const parsed: number[] = [];
+    renderPieces(counting, text, () => parsed.push(runs.count), { first: 1000, rest: 10_000 });
     expect(parsed[0]).toBeLessThan(50);
     expect(parsed.at(-1)).toBe(5000);
+  });
+
+  it("holds a list's first items back until the item further on that starts with a box is through", () => {
+    const items = Array.from({ length: 100 }, (_, n) => (n === 60 ? "- [x] done" : `- item ${n}`));
+    const text = items.join("\n") + "\n\nafter\n";
+    const { counting, runs } = countingRenderer();
+    const pieces: Piece[] = [];
+    const parsed: number[] = [];
+    renderPieces(counting, text, (piece) => (pieces.push(piece), parsed.push(runs.count)), { first: 1, rest: 1 });
+    expect(parsed[0]).toBeGreaterThan(60);
+    expect(parsed[1]).toBeLessThan(100);
+    expect(pieces[0].html).toMatch(/^<ul class="contains-task-list">/);
+    expect(pieces.map((piece) => piece.html).join("")).toBe(md.render(text));
+  });
+
+  it("fails rather than show a list whose opening a later item changed after it was sent", () => {
+    const marking = createMarkdownRenderer();
+    // a rule that marks the list from any item holding "mark"
+    marking.core.ruler.after("inline", "mark-list", (state) => {
+      state.tokens.forEach((token, index) => {
+        if (token.type === "inline" && token.content.includes("mark")) state.tokens.find((t, at) => at < index && t.type === "bullet_list_open")?.attrSet("class", "marked");
+      });
+    });
+    const text = Array.from({ length: 50 }, (_, n) => `- item ${n}${n === 40 ? " mark" : ""}`).join("\n") + "\n";
+    expect(() => renderPieces(marking, text, () => {}, { first: 1, rest: 1 })).toThrow("a list's opening changed");
   });
 
   it("packs blocks up to the sizes asked for, a small first piece first", () => {

@@ -11,7 +11,7 @@
  * `Piece.continues`).
  */
 import type { MarkdownIt, Token } from "markdown-it";
-import { parseBlockByBlock } from "./block-by-block";
+import { parseBlockByBlock, topItemEnds } from "./block-by-block";
 import { RawHtmlBalance } from "./raw-html";
 
 export interface Piece {
@@ -74,20 +74,14 @@ function bodyRowEnds(tokens: Tokens): number[] {
   return ends;
 }
 
-/** Where the items of a top-level list end (exclusive); a nested list stays whole in its item. */
-function topItemEnds(tokens: Tokens): number[] {
-  const ends: number[] = [];
-  tokens.forEach(({ type, level }, index) => {
-    if (type === "list_item_close" && level === 1) ends.push(index + 1);
-  });
-  return ends;
-}
-
 /** The parts of a block between which a piece may end, and what a piece after such a cut continues. */
 interface InnerParts {
   continues: NonNullable<Piece["continues"]>;
-  /** Where the parts end (exclusive), in order, the last one at the block's end. */
-  ends: number[];
+  /**
+   * Where the parts of these tokens of the block end (exclusive), in order, the last one at
+   * their end. A list comes from the parser in runs of whole items, its end with the last one.
+   */
+  ends(tokens: Tokens): number[];
   /**
    * Whether a piece may end after this part, its raw HTML already followed by the balance;
    * asked after every part, in order.
@@ -106,15 +100,18 @@ interface InnerParts {
 function innerParts(block: Tokens): InnerParts | null {
   const type = block[0].type;
   if (type === "table_open" && !someRawHtml(block, () => true)) {
-    const ends = bodyRowEnds(block).slice(0, -1);
-    return { continues: "table", ends: [...ends, block.length], mayCutAfter: () => true };
+    return {
+      continues: "table",
+      ends: (tokens) => [...bodyRowEnds(tokens).slice(0, -1), tokens.length],
+      mayCutAfter: () => true,
+    };
   }
   if (type === "bullet_list_open" || type === "ordered_list_open") {
-    const ends = topItemEnds(block).slice(0, -1);
     let listEndNamed = false;
     return {
       continues: "list",
-      ends: [...ends, block.length],
+      // not between the last item and the list's end
+      ends: (tokens) => [...topItemEnds(tokens).filter((end) => end < tokens.length - 1), tokens.length],
       mayCutAfter(part, balance) {
         listEndNamed ||= someRawHtml(part, (html) => LIST_END_TAG.test(html));
         return !listEndNamed && balance.closed;
@@ -153,27 +150,28 @@ export function renderPieces(
   };
 
   let mayCut = false;
-  for (const block of parseBlockByBlock(md, text, env)) {
-    if (mayCut && !someRawHtml(block, (raw) => FRAMESET.test(raw))) flush();
-    const inner = balance.closed ? innerParts(block) : null;
-    if (!inner) {
-      follow(block);
-      html += render(block);
-    } else {
-      let from = 0;
-      for (const end of inner.ends) {
-        const part = block.slice(from, end);
-        follow(part);
-        html += render(part);
-        from = end;
-        const mayCutHere = inner.mayCutAfter(part, balance);
-        if (mayCutHere && end < block.length && html.length >= limit) {
-          flush();
-          continues = inner.continues;
-        }
+  // The block under way: how deep the parser's tokens so far leave it, and how it may be cut.
+  let depth = 0;
+  let inner: InnerParts | null = null;
+  for (const tokens of parseBlockByBlock(md, text, env)) {
+    if (depth === 0) {
+      if (mayCut && !someRawHtml(tokens, (raw) => FRAMESET.test(raw))) flush();
+      inner = balance.closed ? innerParts(tokens) : null;
+    }
+    for (const token of tokens) depth += token.nesting;
+    let from = 0;
+    for (const end of inner ? inner.ends(tokens) : [tokens.length]) {
+      const part = tokens.slice(from, end);
+      follow(part);
+      html += render(part);
+      from = end;
+      const blockGoesOn = end < tokens.length || depth > 0;
+      if (inner?.mayCutAfter(part, balance) && blockGoesOn && html.length >= limit) {
+        flush();
+        continues = inner.continues;
       }
     }
-    mayCut = balance.closed && html.length >= limit;
+    if (depth === 0) mayCut = balance.closed && html.length >= limit;
   }
   flush();
 }
