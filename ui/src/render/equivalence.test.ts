@@ -103,6 +103,8 @@ function linkDenseDocument(): string {
     "Full-width look-alikes: www．example．com, someone＠example.org, http：//example.org.",
     "Only one link here, пример.рф",
     "End of a line with a dot.\nnext.line and a.b.c and **example.com** and _www.example.com_.",
+    "Made by entities and escapes: www&#46;example.com, someone&#64;example.org, www\\.example.com, http&#58;//example.org.",
+    "[a link](https://example.org/x) beside notes/file.md#top, [www.example.com](other.md) and then example.net.",
   ];
   const blocks: string[] = [];
   for (let i = 0; i < 200; i++) {
