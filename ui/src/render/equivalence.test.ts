@@ -16,6 +16,7 @@ const ROOT = join(import.meta.dirname, "../../..");
 const linkPretestOff = vi.fn((md: unknown) => md);
 const SPEED_UPS_OFF: Record<string, () => object> = {
   "./link-pretest": () => ({ withLinkPretest: linkPretestOff }),
+  "./math-cache": () => ({ withFormulaCache: (katex: object) => katex }),
   // the sanitiser over the whole document, as one call
   "./sanitize-blocks": () => ({
     sanitizeBlocks: (html: string, settings: object, purifier: { sanitize(h: string, s: object): unknown }) =>
