@@ -181,23 +181,28 @@ console.log(
 );
 if (values.profile) printProfiles(values.profile);
 
-/** Self time by function over every profile written, the heaviest first. */
+/** Self time by function in the profiles of each build and document, the heaviest first. */
 function printProfiles(folder) {
-  const self = new Map();
-  let total = 0;
+  const groups = new Map(); // "build|document" → function → microseconds
   for (const name of readdirSync(folder).filter((file) => file.endsWith(".cpuprofile"))) {
+    const [, build, doc] = /^\d+-(\d+)-(.*)\.cpuprofile$/.exec(name) ?? [];
+    if (build === undefined) continue;
+    const group = `${builds[Number(build)]?.name ?? build}, ${doc}`;
+    if (!groups.has(group)) groups.set(group, new Map());
+    const self = groups.get(group);
     const profile = JSON.parse(readFileSync(join(folder, name), "utf8"));
     const nodes = new Map(profile.nodes.map((node) => [node.id, node]));
     profile.samples.forEach((id, index) => {
       const { functionName, url, lineNumber } = nodes.get(id).callFrame;
       const key = `${functionName || "(anonymous)"} ${url.split("/").pop()}:${lineNumber + 1}`;
-      const spent = profile.timeDeltas[index] ?? 0;
-      self.set(key, (self.get(key) ?? 0) + spent);
-      total += spent;
+      self.set(key, (self.get(key) ?? 0) + (profile.timeDeltas[index] ?? 0));
     });
   }
-  console.log(`\nNode CPU profiles in ${folder}: ${(total / 1000).toFixed(0)} ms sampled; self time, the heaviest 40:`);
-  for (const [key, spent] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 40)) {
-    console.log(`${(spent / 1000).toFixed(1).padStart(9)} ms  ${key}`);
+  for (const [group, self] of groups) {
+    const total = [...self.values()].reduce((a, b) => a + b, 0);
+    console.log(`\nNode CPU profiles, ${group}: ${(total / 1000).toFixed(0)} ms sampled over the runs; self time, the heaviest 25:`);
+    for (const [key, spent] of [...self].sort((a, b) => b[1] - a[1]).slice(0, 25)) {
+      console.log(`${(spent / 1000).toFixed(1).padStart(9)} ms  ${key}`);
+    }
   }
 }
