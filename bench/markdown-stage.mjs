@@ -56,8 +56,14 @@ function oneRun(text, warmRuns) {
   const build = MarkdownStage.build();
   const cold = MarkdownStage.render(source);
   const again = [];
-  for (let i = 0; i < warmRuns; i++) again.push(MarkdownStage.render(source).ms);
-  return { build, cold: cold.ms, warm: again, html: cold.html };
+  let html = cold.html;
+  for (let i = 0; i < warmRuns; i++) {
+    const rendered = MarkdownStage.render(source);
+    again.push(rendered.ms);
+    // a rendering again (with whatever the first one left cached) must give the same HTML
+    if (rendered.html !== cold.html) html = `${cold.html}\nrendered again: ${rendered.html}`;
+  }
+  return { build, cold: cold.ms, warm: again, html };
 }
 
 if (values.docs.includes("bench/out/") && !existsSync(join(ROOT, "bench/out/big.md"))) {
