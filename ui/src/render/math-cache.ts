@@ -4,9 +4,10 @@ type RenderToString = (source: string, options?: KatexOptions) => string;
 
 /**
  * The most HTML, in code units, kept for formulas already typeset (with their keys): about
- * 8 MB. Past it the cache starts again empty.
+ * 2 MB, held by the page and by the parse worker it keeps between documents. The 250 formulas
+ * of the 1 MiB benchmark document (143 different) take a third of it. Past it the cache starts again empty.
  */
-export const FORMULA_CACHE_LIMIT = 4 * 1024 * 1024;
+export const FORMULA_CACHE_LIMIT = 1024 * 1024;
 
 /** The options as a key: all but the library the math plug-in hands over among them. */
 function optionsKey(options: KatexOptions): string {
