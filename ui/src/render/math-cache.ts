@@ -5,7 +5,8 @@ type RenderToString = (source: string, options?: KatexOptions) => string;
 /**
  * The most HTML, in code units, kept for formulas already typeset (with their keys): about
  * 2 MB, held by the page and by the parse worker it keeps between documents. The 250 formulas
- * of the 1 MiB benchmark document (143 different) take a third of it. Past it the cache starts again empty.
+ * of the 1 MiB benchmark document (143 different) take a third of it. Past it the cache
+ * starts again empty.
  */
 export const FORMULA_CACHE_LIMIT = 1024 * 1024;
 
