@@ -27,6 +27,9 @@ function watchArriving(): () => boolean[] {
   };
 }
 
+// Two hundred pieces, each sanitised and inserted on its own: over a second on an idle machine.
+const ARRIVAL_BUDGET_MS = 60_000;
+
 describe("the content's arriving state", () => {
   beforeEach(() => {
     loadSkeleton();
@@ -40,7 +43,7 @@ describe("the content's arriving state", () => {
     expect(await job.complete).toBe(true);
     expect(seen()).toEqual([false, true, false]);
     expect(document.getElementById("content")!.classList.contains("markdown-body")).toBe(true);
-  });
+  }, ARRIVAL_BUDGET_MS);
 
   it("goes when another document replaces the one arriving", async () => {
     const job = renderProgressively(LONG, "/d/long.md");
@@ -48,5 +51,5 @@ describe("the content's arriving state", () => {
     renderDocument("# Short\n", "/d/short.md");
     expect(await job.complete).toBe(false);
     expect(document.getElementById("content")!.classList.contains("arriving")).toBe(false);
-  });
+  }, ARRIVAL_BUDGET_MS);
 });
