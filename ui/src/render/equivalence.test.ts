@@ -16,6 +16,7 @@ const ROOT = join(import.meta.dirname, "../../..");
 const linkPretestOff = vi.fn((md: unknown) => md);
 const SPEED_UPS_OFF: Record<string, () => object> = {
   "./link-pretest": () => ({ withLinkPretest: linkPretestOff }),
+  "./math-cache": () => ({ withFormulaCache: (katex: object) => katex }),
   // the sanitiser over the whole document, as one call
   "./sanitize-blocks": () => ({
     sanitizeBlocks: (html: string, settings: object, purifier: { sanitize(h: string, s: object): unknown }) =>
@@ -133,6 +134,8 @@ function linkDenseDocument(): string {
     "Full-width look-alikes: www．example．com, someone＠example.org, http：//example.org.",
     "Only one link here, пример.рф",
     "End of a line with a dot.\nnext.line and a.b.c and **example.com** and _www.example.com_.",
+    "Made by entities and escapes: www&#46;example.com, someone&#64;example.org, www\\.example.com, http&#58;//example.org.",
+    "[a link](https://example.org/x) beside notes/file.md#top, [www.example.com](other.md) and then example.net.",
   ];
   const blocks: string[] = [];
   for (let i = 0; i < 200; i++) {

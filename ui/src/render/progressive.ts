@@ -7,7 +7,7 @@
  * parser reads them as it reads the whole, heading ids share one set of taken ids in document
  * order, and references between elements are settled once every id is known.
  */
-import { announceRendered } from "../rendered";
+import { announceRendered } from "../document-events";
 import { recordStages, traceMark, watchFrames } from "../trace";
 import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
