@@ -38,7 +38,10 @@ export function topItemEnds(tokens: Token[]): number[] {
   return ends;
 }
 
-const LIST_OPENINGS = new Set(["bullet_list_open", "ordered_list_open"]);
+/** Whether a token opens a list (bullets or numbers). */
+export function opensList(token: Token): boolean {
+  return token.type === "bullet_list_open" || token.type === "ordered_list_open";
+}
 
 /**
  * The one rule of the second stage that reaches outside an item is the task-list rule: an item
@@ -49,7 +52,12 @@ const TASK_BOX = /^\[[ xX]\] /;
 
 function startsWithBox(list: Token[], itemStart: number): boolean {
   const [open, paragraph, inline] = list.slice(itemStart, itemStart + 3);
-  return open?.type === "list_item_open" && paragraph?.type === "paragraph_open" && inline?.type === "inline" && TASK_BOX.test(inline.content);
+  return (
+    open?.type === "list_item_open" &&
+    paragraph?.type === "paragraph_open" &&
+    inline?.type === "inline" &&
+    TASK_BOX.test(inline.content)
+  );
 }
 
 /**
@@ -143,7 +151,7 @@ export function* parseBlockByBlock(md: MarkdownIt, text: string, env: Record<str
     // Tokens handed on are let go here: a large document's tokens are most of its memory.
     tokens.fill(undefined as unknown as Token, start, end);
     start = end;
-    if (LIST_OPENINGS.has(block[0].type)) {
+    if (opensList(block[0])) {
       yield* itemByItem(block, finish);
     } else {
       const finished = finish(block);

@@ -37,9 +37,10 @@ export function withOpening(block: Element, html: string): string {
  * goes on to `gathered`.
  */
 export function appendContinuation(block: Element, fragment: DocumentFragment, gathered: DocumentFragment): void {
-  const parsed = fragment.firstChild;
+  const first = fragment.firstChild;
   const table = block.localName === "table";
-  const inside = parsed instanceof Element && parsed.localName === block.localName ? (table ? tableBody(parsed, "first") : parsed) : undefined;
+  const parsed = first instanceof Element && first.localName === block.localName ? first : null;
+  const inside = parsed && (table ? tableBody(parsed, "first") : parsed);
   if (!parsed || !inside) throw new Error(`the rendered document lost its place in a ${table ? "table" : "list"}`);
   (table ? tableBody(block)! : block).append(...inside.childNodes);
   if (inside !== parsed) block.append(...[...parsed.childNodes].filter((node) => node !== inside));

@@ -11,7 +11,7 @@
  * `Piece.continues`).
  */
 import type { MarkdownIt, Token } from "markdown-it";
-import { parseBlockByBlock, topItemEnds } from "./block-by-block";
+import { opensList, parseBlockByBlock, topItemEnds } from "./block-by-block";
 import { RawHtmlBalance } from "./raw-html";
 
 export interface Piece {
@@ -98,15 +98,14 @@ interface InnerParts {
  * list is.
  */
 function innerParts(block: Tokens): InnerParts | null {
-  const type = block[0].type;
-  if (type === "table_open" && !someRawHtml(block, () => true)) {
+  if (block[0].type === "table_open" && !someRawHtml(block, () => true)) {
     return {
       continues: "table",
       ends: (tokens) => [...bodyRowEnds(tokens).slice(0, -1), tokens.length],
       mayCutAfter: () => true,
     };
   }
-  if (type === "bullet_list_open" || type === "ordered_list_open") {
+  if (opensList(block[0])) {
     let listEndNamed = false;
     return {
       continues: "list",
