@@ -6,8 +6,10 @@
 // process tree's PSS once it is complete. Run it through bench/progressive.sh (a private X
 // server and D-Bus session).
 //
-//   node bench/progressive.mjs [--runs N] [--only NAME]
-import { mkdirSync, writeFileSync } from "node:fs";
+//   node bench/progressive.mjs [--runs N] [--only NAME] [--file DOCUMENT]...
+//
+// `--file` (repeatable) times the documents given instead of the built-in ones.
+import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { bigDocument } from "./gen_docs.mjs";
@@ -32,11 +34,14 @@ const table = (rows) =>
   "# Table\n\n| # | name | value | note |\n|---:|---|---:|---|\n" +
   Array.from({ length: rows }, (_, i) => `| ${i + 1} | item ${i} | ${(i * 37) % 1000} | row ${i} of the table |`).join("\n") +
   "\n\nlast paragraph\n";
-const documents = {
-  "1 MiB benchmark document": big,
-  "20 MB (the benchmark document 20 times)": big.repeat(20),
-  "100,000-row table": table(100_000),
-};
+const files = process.argv.flatMap((arg, at) => (process.argv[at - 1] === "--file" ? [arg] : []));
+const documents = files.length
+  ? Object.fromEntries(files.map((file) => [path.basename(file), readFileSync(file, "utf8")]))
+  : {
+      "1 MiB benchmark document": big,
+      "20 MB (the benchmark document 20 times)": big.repeat(20),
+      "100,000-row table": table(100_000),
+    };
 
 const programs = makePrograms({
   floorBinary: "/bin/false",
