@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // What one insertion costs the page as a long document arrives, by the kind of block it is made
 // of: writes a ~3 MB document of one kind of block each (paragraphs, highlighted code, inline
-// math, small tables, links), opens it with Ctrl+O in the viewer built in build/ (or
+// math, small tables, links, and the items of one long list, tight and loose), opens it with Ctrl+O in the viewer built in build/ (or
 // ORVELLE_BINARY), records every insertion into #content and every frame, and prints, for each
 // tenth of the document, the frame that follows an insertion (median / longest, ms). `--css`
 // adds a style rule to the page before the open, to try a rule without a rebuild. Run it
@@ -33,14 +33,24 @@ const kinds = {
   math: (i) => `${words(i, 12)} $x_${i % 9}^2 + \\frac{a}{b}$ and ${words(i, 8)}.`,
   tables: (i) => `| a | b | c |\n|---|---|---|\n| ${words(i, 2)} | ${i} | ${words(i, 3)} |\n| ${words(i + 1, 2)} | ${i + 1} | ${words(i + 1, 3)} |`,
   links: (i) => `${words(i, 10)} [see ${i}](#x${i}) and https://example.com/${i} ${words(i, 6)}.`,
+  "tight-list": (i) => `- ${words(i, 12)} [see ${i}](#x${i}).`,
+  "loose-list": (i) => `- ${words(i, 12)} [see ${i}](#x${i}).`,
 };
+/** What stands between two blocks: a blank line, except between the items of a tight list. */
+const separator = (kind) => (kind === "tight-list" ? "\n" : "\n\n");
 
 /** Runs in the page before the open: records insertions into #content and frames. */
 function install(rules) {
   if (rules) document.head.append(Object.assign(document.createElement("style"), { textContent: rules }));
   const probe = (window.__arrival = { frames: [], insertions: [] });
   const content = document.getElementById("content");
-  new MutationObserver(() => probe.insertions.push([performance.now(), content.childElementCount])).observe(content, { childList: true });
+  // Blocks shown: the top-level ones, the items of a list at the end counted one by one.
+  const shown = () => {
+    const last = content.lastElementChild;
+    const list = last && (last.tagName === "UL" || last.tagName === "OL");
+    return content.childElementCount + (list ? last.childElementCount - 1 : 0);
+  };
+  new MutationObserver(() => probe.insertions.push([performance.now(), shown()])).observe(content, { childList: true, subtree: true });
   const frame = (now) => {
     probe.frames.push(now);
     requestAnimationFrame(frame);
@@ -94,7 +104,7 @@ for (const [kind, make] of Object.entries(kinds)) {
     length += parts[parts.length - 1].length + 2;
   }
   const file = path.join(out, `${kind}.md`);
-  writeFileSync(file, `${parts.join("\n\n")}\n`);
+  writeFileSync(file, `${parts.join(separator(kind))}\n`);
   const app = await start({ dialogAnswers: [file] });
   try {
     await app.browser.setTimeout({ script: 60_000 });

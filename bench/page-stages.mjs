@@ -12,13 +12,14 @@
 // The script compares digests of #content and of its layout after every run: a speed-up must
 // change neither.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, symlinkSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import { createServer } from "node:http";
 import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { parseArgs } from "node:util";
 import { remote } from "webdriverio";
 import { freePort, startChild, stopChild, waitForPort } from "../tests/e2e/lib/processes.mjs";
+import { buildForBench, documents } from "./lib/page_builds.mjs";
 
 const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkitgtk-6.0/MiniBrowser";
 
@@ -36,29 +37,7 @@ const ROOT = resolve(import.meta.dirname, "..");
 
 /** Builds the stage page of the working tree, or of a revision's page sources, and answers its folder. */
 function buildPage(revision) {
-  let root = ROOT;
-  if (revision) {
-    root = join(ROOT, "bench/out", `page-source-${revision.replace(/[^\w.-]/g, "_")}`);
-    rmSync(root, { recursive: true, force: true });
-    mkdirSync(join(root, "bench"), { recursive: true });
-    execFileSync("bash", ["-c", 'git archive "$1" ui | tar -x -C "$2"', "-", revision, root], { cwd: ROOT });
-    execFileSync("cp", ["-r", join(ROOT, "bench/page-stages"), join(root, "bench/")]);
-    symlinkSync(join(ROOT, "node_modules"), join(root, "node_modules"));
-  }
-  execFileSync("npx", ["vite", "build", "--logLevel", "error", "--config", join(root, "bench/page-stages/vite.config.ts")], {
-    cwd: root,
-    stdio: ["ignore", "ignore", "inherit"],
-  });
-  return join(root, "bench/out/page-stages");
-}
-
-/** The documents named, a folder standing for every Markdown file under it. */
-function documents(list) {
-  return list.split(",").flatMap((entry) =>
-    statSync(entry).isDirectory()
-      ? readdirSync(entry, { recursive: true, encoding: "utf8" }).filter((name) => name.endsWith(".md")).sort().map((name) => join(entry, name))
-      : [entry],
-  );
+  return join(buildForBench(ROOT, "page-stages", revision), "bench/out/page-stages");
 }
 
 if (values.docs.includes("bench/out/") && !existsSync(join(ROOT, "bench/out/big.md"))) {

@@ -2,12 +2,15 @@
 // Large documents in the viewer built in build/ (or ORVELLE_BINARY): for each document, the
 // median over --runs launches of the first screen and the complete rendering (ms since exec,
 // from the viewer's trace), the page's stages, the longest slice of page work and the longest
-// time between two frames from the open until the complete document was painted (each gap of
-// 100 ms or more is listed on stderr with the page work that ran in it); for the largest table also the whole
+// time between two frames from the open until the complete document was painted (each long gap
+// is listed on stderr with the page work that ran in it); for the largest table also the whole
 // process tree's PSS once it is complete. Run it through bench/progressive.sh (a private X
 // server and D-Bus session).
 //
-//   node bench/progressive.mjs [--runs N] [--only NAME] [--file MARKDOWN] [--gaps MS]
+//   node bench/progressive.mjs [--runs N] [--only NAME] [--file DOCUMENT]... [--gaps MS]
+//
+// `--file` (repeatable) times the documents given instead of the built-in ones; `--gaps` lists
+// the gaps of at least that many ms (100 unless given).
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -26,7 +29,6 @@ const option = (name, fallback) => {
 };
 const runs = Number(option("--runs", 3));
 const only = option("--only", null);
-const file = option("--file", null);
 const listedGapMs = Number(option("--gaps", 100));
 
 mkdirSync(out, { recursive: true });
@@ -35,8 +37,9 @@ const table = (rows) =>
   "# Table\n\n| # | name | value | note |\n|---:|---|---:|---|\n" +
   Array.from({ length: rows }, (_, i) => `| ${i + 1} | item ${i} | ${(i * 37) % 1000} | row ${i} of the table |`).join("\n") +
   "\n\nlast paragraph\n";
-const documents = file
-  ? { [path.basename(file)]: readFileSync(file, "utf8") }
+const files = process.argv.flatMap((arg, at) => (process.argv[at - 1] === "--file" ? [arg] : []));
+const documents = files.length
+  ? Object.fromEntries(files.map((file) => [path.basename(file), readFileSync(file, "utf8")]))
   : {
       "1 MiB benchmark document": big,
       "20 MB (the benchmark document 20 times)": big.repeat(20),
@@ -51,20 +54,22 @@ const programs = makePrograms({
 const rows = [];
 for (const [name, text] of Object.entries(documents)) {
   if (only && !name.includes(only)) continue;
-  const markdown = path.join(out, `${name.split(" ")[0].replace(/\W/g, "")}.md`);
-  writeFileSync(markdown, text);
+  const file = path.join(out, `${name.split(" ")[0].replace(/\W/g, "")}.md`);
+  writeFileSync(file, text);
   const figures = {};
   const add = (key, value) => value !== undefined && (figures[key] ??= []).push(value);
   let pss;
   for (let run = 0; run < runs; run++) {
-    const running = programs.orvelle(markdown);
+    const running = programs.orvelle(file);
     try {
       await running.reported().catch((error) => {
         console.error(running.traceLines().join("\n"));
         throw error;
       });
-      // The frame gaps are told once the complete document has been painted.
-      await running.run.waitFor(/^trace \S+ arrival-painted$/, 60_000);
+      // A progressive rendering tells its frame gaps once the complete document has been painted.
+      if (running.traceLines().some((line) => / first-screen$/.test(line))) {
+        await running.run.waitFor(/^trace \S+ arrival-painted$/, 60_000);
+      }
       const { marks, stages } = parseTrace(running.traceLines());
       const gaps = Object.entries(stages).filter(([stage, ms]) => stage.startsWith("gap@") && ms >= listedGapMs);
       console.error(`${name}, run ${run + 1}: gaps of ${listedGapMs} ms or more (ms into the arrival: work in the gap):`);

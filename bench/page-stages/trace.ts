@@ -19,3 +19,10 @@ export function layOutNow(element: HTMLElement): void {
 
 export function traceMark(): void {}
 export function traceMarkWhenPainted(): void {}
+
+// The progressive rendering's own records: not timed here (the bench renders in one pass).
+export function recordStages(): void {}
+
+export function watchFrames(): () => number {
+  return () => 0;
+}

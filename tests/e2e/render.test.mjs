@@ -98,7 +98,9 @@ describe("images", () => {
 
 describe("math", () => {
   it("typesets with KaTeX's own fonts, loaded from the page bundle", async (t) => {
-    const dir = scratchFolder({ "math.md": "marker kilo-3387\n\n$$\n\\int_0^1 x^2\\,dx = \\frac{1}{3}\n$$\n" });
+    // the same formula inline twice and once as a block: typeset alike inline, apart as a block
+    const math = "marker kilo-3387\n\n$$\n\\int_0^1 x^2\\,dx = \\frac{1}{3}\n$$\n\n$\\frac{1}{3}$ and $\\frac{1}{3}$\n\n$$\n\\frac{1}{3}\n$$\n";
+    const dir = scratchFolder({ "math.md": math });
     const app = await launch(t, { args: [path.join(dir, "math.md")] });
     await waitForDocument(app, "kilo-3387");
     const fonts = await app.executeAsync((done) => {
@@ -115,6 +117,14 @@ describe("math", () => {
     assert.ok(fonts.loaded.includes("KaTeX_Math"), `loaded: ${fonts.loaded}`);
     assert.ok(fonts.mainAvailable);
     assert.match(fonts.family, /^"?KaTeX_Main/);
+    const third = await app.execute(() => ({
+      inline: [...document.querySelectorAll("#content p > .katex")].map((element) => element.outerHTML),
+      block: document.querySelectorAll("#content .katex-display")[1]?.querySelector(".katex-html")?.outerHTML,
+    }));
+    assert.equal(third.inline.length, 2);
+    assert.equal(third.inline[0], third.inline[1]);
+    assert.match(third.inline[0], /class="mfrac"/);
+    assert.ok(third.block && !third.inline[0].includes(third.block), "the block is typeset in display style");
   });
 });
 
@@ -124,6 +134,8 @@ describe("links in plain text", () => {
       "marker lima-5120",
       "Visit www.example.com, write to someone@example.org, see пример.рф or https://example.org/a.",
       "Not links: either/or, 3 / 4, a sentence. Another one.",
+      "A [named link](https://example.org/x) beside notes/file.md#top, snake_case.py and Note:example.com, then example.net.",
+      "Not links either: e.g. version 1.2.3, the end.Next one, notes/thread.md#dark.",
     ].join("\n\n");
     const dir = scratchFolder({ "links.md": text + "\n" });
     const app = await launch(t, { args: [path.join(dir, "links.md")] });
@@ -134,6 +146,8 @@ describe("links in plain text", () => {
     assert.deepEqual(links, [
       [],
       ["http://www.example.com", "mailto:someone@example.org", "http://xn--e1afmkfd.xn--p1ai", "https://example.org/a"],
+      [],
+      ["https://example.org/x", "http://example.net"],
       [],
     ]);
   });

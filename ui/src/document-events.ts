@@ -1,7 +1,9 @@
 /**
- * Hooks around the document shown, for features that follow it (the reading session, an
- * outline): one call just before a new rendering replaces the shown one, and one after each
- * rendering is on the page. A failing listener is logged and never stops the others.
+ * Hooks around the document shown, for features that follow it: one call just before a new
+ * rendering replaces the shown one and one after each document is on the page, with why it was
+ * shown (the reading session); and one each time the content element holds a new, complete
+ * rendering (the reading tools, find and outline, rebuild what they hold). A failing listener is
+ * logged and never stops the others.
  */
 
 /** Why a document is being shown. */
@@ -23,6 +25,7 @@ export interface ShownDocument extends ShowRequest {
 
 const beforeReplace = new Set<() => void>();
 const shown = new Set<(document: ShownDocument) => void>();
+const rendered = new Set<(content: HTMLElement) => void>();
 
 function subscribe<T>(set: Set<T>, listener: T): () => void {
   set.add(listener);
@@ -45,3 +48,6 @@ export const onDocumentShown = (listener: (document: ShownDocument) => void) =>
 
 export const documentReplacing = () => notify(beforeReplace);
 export const documentShown = (document: ShownDocument) => notify(shown, document);
+export const onDocumentRendered = (listener: (content: HTMLElement) => void) =>
+  subscribe(rendered, listener);
+export const announceRendered = (content: HTMLElement) => notify(rendered, content);

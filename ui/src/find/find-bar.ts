@@ -5,7 +5,7 @@
  */
 import { hasCommandKey, isModalOpen, isTypingTarget } from "../keyboard";
 import { byId } from "../dom";
-import { onDocumentRendered } from "../rendered";
+import { onDocumentRendered } from "../document-events";
 import { buildTextIndex, findMatches, rangeOf, type Match, type TextIndex } from "./text-index";
 
 const MATCH_HIGHLIGHT = "find-match";

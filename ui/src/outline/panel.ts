@@ -6,7 +6,7 @@
  */
 import { isModalOpen } from "../keyboard";
 import { byId } from "../dom";
-import { onDocumentRendered } from "../rendered";
+import { onDocumentRendered } from "../document-events";
 import { readSetting, writeSetting } from "../storage";
 import { buildOutline, type OutlineEntry } from "./build";
 

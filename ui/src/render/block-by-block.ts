@@ -8,6 +8,9 @@
  * - at the end, the footnote list built from the definitions set aside on the way, through the
  *   rules that follow the footnote plug-in's closing rule in one pass.
  * The blocks put together are exactly the tokens one pass gives (see pieces.test.ts).
+ *
+ * A top-level list goes through the second stage item by item and comes out in parts, so that
+ * the first items of a long list are on their way before the rest of it is parsed.
  */
 import type { MarkdownIt, StateCore, Token } from "markdown-it";
 
@@ -24,6 +27,66 @@ export function blockEnds(tokens: Token[]): number[] {
   // An unbalanced stream (a plug-in's fault) ends in one last block rather than losing tokens.
   if (ends.at(-1) !== tokens.length) ends.push(tokens.length);
   return ends;
+}
+
+/** Where the items of a top-level list end (exclusive); a nested list stays whole in its item. */
+export function topItemEnds(tokens: Token[]): number[] {
+  const ends: number[] = [];
+  tokens.forEach(({ type, level }, index) => {
+    if (type === "list_item_close" && level === 1) ends.push(index + 1);
+  });
+  return ends;
+}
+
+/** Whether a token opens a list (bullets or numbers). */
+export function opensList(token: Token): boolean {
+  return token.type === "bullet_list_open" || token.type === "ordered_list_open";
+}
+
+/**
+ * The one rule of the second stage that reaches outside an item is the task-list rule: an item
+ * whose first paragraph starts with a box marks the list that holds it. Only such an item can
+ * change the list's opening.
+ */
+const TASK_BOX = /^\[[ xX]\] /;
+
+function startsWithBox(list: Token[], itemStart: number): boolean {
+  const [open, paragraph, inline] = list.slice(itemStart, itemStart + 3);
+  return (
+    open?.type === "list_item_open" &&
+    paragraph?.type === "paragraph_open" &&
+    inline?.type === "inline" &&
+    TASK_BOX.test(inline.content)
+  );
+}
+
+/**
+ * Finishes a top-level list item by item (each with the list's opening, which the rules may
+ * mark) and yields it in parts of whole items, the list's end with the last one. The parts
+ * are held back until no item further on can change the opening any more.
+ */
+function* itemByItem(list: Token[], finish: (part: Token[]) => Token[]): Generator<Token[]> {
+  const opening = list[0];
+  const ends = topItemEnds(list);
+  const starts = [1, ...ends.slice(0, -1)];
+  let lastBoxed = -1;
+  starts.forEach((start, item) => startsWithBox(list, start) && (lastBoxed = item));
+  let held: Token[] = [];
+  let yielded: string | undefined;
+  for (let item = 0; item < ends.length; item++) {
+    const finished = finish([opening, ...list.slice(starts[item], ends[item])]);
+    held.push(...(item === 0 ? finished : finished.slice(1)));
+    if (item >= lastBoxed && item < ends.length - 1) {
+      yielded ??= JSON.stringify(opening.attrs);
+      yield held;
+      held = [];
+    }
+  }
+  held.push(...list.slice(ends.at(-1) ?? 1));
+  yield held;
+  if (yielded !== undefined && yielded !== JSON.stringify(opening.attrs)) {
+    throw new Error("a list's opening changed after its first items were rendered");
+  }
 }
 
 /** The enabled core rules in the three stages, split where the inline parser and the footnote list start. */
@@ -60,7 +123,10 @@ function setDefinitionsAside(tokens: Token[], definitions: Token[]): Token[] {
   });
 }
 
-/** Yields the finished tokens of each top-level block in order, then those of the footnote list. */
+/**
+ * Yields the finished tokens of each top-level block in order (a list's in parts of whole
+ * items), then those of the footnote list.
+ */
 export function* parseBlockByBlock(md: MarkdownIt, text: string, env: Record<string, unknown>): Generator<Token[]> {
   const { whole, perBlock, footnoteTail, afterTail } = stages(md);
   const document = new md.core.State(text, md, env);
@@ -74,14 +140,23 @@ export function* parseBlockByBlock(md: MarkdownIt, text: string, env: Record<str
     return state;
   };
 
+  const finish = (part: Token[]) => {
+    const rest = setDefinitionsAside(run(perBlock, part).tokens, definitions);
+    return rest.length ? run(afterTail, rest).tokens : rest;
+  };
+
   let start = 0;
   for (const end of blockEnds(tokens)) {
     const block = tokens.slice(start, end);
     // Tokens handed on are let go here: a large document's tokens are most of its memory.
     tokens.fill(undefined as unknown as Token, start, end);
     start = end;
-    const rest = setDefinitionsAside(run(perBlock, block).tokens, definitions);
-    if (rest.length) yield run(afterTail, rest).tokens;
+    if (opensList(block[0])) {
+      yield* itemByItem(block, finish);
+    } else {
+      const finished = finish(block);
+      if (finished.length) yield finished;
+    }
   }
 
   const list = run([footnoteTail], definitions);

@@ -16,6 +16,7 @@ const ROOT = join(import.meta.dirname, "../../..");
 const linkPretestOff = vi.fn((md: unknown) => md);
 const SPEED_UPS_OFF: Record<string, () => object> = {
   "./link-pretest": () => ({ withLinkPretest: linkPretestOff }),
+  "./math-cache": () => ({ withFormulaCache: (katex: object) => katex }),
   // the sanitiser over the whole document, as one call
   "./sanitize-blocks": () => ({
     sanitizeBlocks: (html: string, settings: object, purifier: { sanitize(h: string, s: object): unknown }) =>
@@ -92,6 +93,36 @@ function mixedTablesDocument(rows: number): string {
   ].join("\n\n") + "\n";
 }
 
+/**
+ * Lists whose items cross pieces: tight and loose, bullets and numbers with a start, task
+ * items first and only further on, nested lists, footnote references and a definition inside
+ * items, quotes, code, math, raw HTML open across items, and a list right after a list.
+ */
+function listsDocument(items: number): string {
+  const item = (n: number) =>
+    [
+      `plain item ${n} with *em* and \`code\``,
+      `item ${n} with a note[^${n % 3}] and www.example.com`,
+      `item ${n} holding a list\n  1. inner ${n}\n  2. inner with $x^${n % 9}$\n     - deeper`,
+      `item ${n} then a quote\n\n  > quoted ${n}`,
+      `item ${n} <b>raw bold\n  across</b> and back`,
+      `[${n % 2 ? "x" : " "}] task-looking item ${n}`,
+    ][n % 6];
+  const list = (marker: (n: number) => string, separator: string, kinds: (n: number) => number) =>
+    Array.from({ length: items }, (_, n) => `${marker(n)}${item(kinds(n)).replaceAll("\n", `\n${" ".repeat(marker(n).length)}`)}`).join(separator);
+  return [
+    "# Lists",
+    list(() => "- ", "\n", (n) => n),
+    "A paragraph between the lists.",
+    list((n) => `${n + 7}. `, "\n\n", (n) => n),
+    list(() => "* ", "\n", (n) => (n < items / 2 ? 0 : 5)),
+    list(() => "+ ", "\n\n", () => 5),
+    "- [^2]: a definition inside an item\n- after it",
+    "[^0]: zero\n[^1]: one",
+    "After the lists, a paragraph.",
+  ].join("\n\n") + "\n";
+}
+
 /** Link look-alikes and real links in every form the linkifier knows, near each other. */
 function linkDenseDocument(): string {
   const lines = [
@@ -103,6 +134,8 @@ function linkDenseDocument(): string {
     "Full-width look-alikes: www．example．com, someone＠example.org, http：//example.org.",
     "Only one link here, пример.рф",
     "End of a line with a dot.\nnext.line and a.b.c and **example.com** and _www.example.com_.",
+    "Made by entities and escapes: www&#46;example.com, someone&#64;example.org, www\\.example.com, http&#58;//example.org.",
+    "[a link](https://example.org/x) beside notes/file.md#top, [www.example.com](other.md) and then example.net.",
   ];
   const blocks: string[] = [];
   for (let i = 0; i < 200; i++) {
@@ -185,6 +218,12 @@ describe("rendering with the speed-ups equals the plain pipeline", () => {
     }, 120_000);
     it("the same, in the pieces the viewer cuts", async () => {
       await expectSameRendering(mixedTablesDocument(1500), path);
+    }, 120_000);
+    it("long lists of every kind, cut everywhere", async () => {
+      await expectSameRendering(listsDocument(30), path);
+    }, 120_000);
+    it("long lists in the pieces the viewer cuts", async () => {
+      await expectSameRendering(listsDocument(600), path);
     }, 120_000);
     // About 1 MB: some seconds per rendering here, more on a loaded machine.
     it("the 1 MB document", async () => {

@@ -5,7 +5,7 @@ import { resetHighlightBudget } from "./highlight";
 import { sharedRenderer, withoutByteOrderMark } from "./parse-here";
 import { cancelRendering, renderProgressively, type RenderJob } from "./progressive";
 import { layOutNow, timeStage } from "../trace";
-import { announceRendered } from "../rendered";
+import { announceRendered } from "../document-events";
 
 export { slugify } from "./headings";
 export { highlightCode } from "./highlight";

@@ -6,6 +6,7 @@ import { highlightCode } from "./highlight";
 import { appendFootnotesInPlace } from "./footnote-append";
 import { MATH_LIMITS, boundedKatex } from "./math-bounds";
 import { withLinkPretest } from "./link-pretest";
+import { withFormulaCache } from "./math-cache";
 
 type KatexPlugin = typeof katexPluginModule;
 
@@ -30,7 +31,7 @@ export function createMarkdownRenderer(): MarkdownIt {
   // (and other bare domains) should still become http:// links.
   md.linkify.set({ fuzzyLink: true });
   withLinkPretest(md);
-  md.use(footnote).use(taskLists, { enabled: false }).use(katexPlugin, { katex: boundedKatex, ...MATH_LIMITS });
+  md.use(footnote).use(taskLists, { enabled: false }).use(katexPlugin, { katex: withFormulaCache(boundedKatex), ...MATH_LIMITS });
   appendFootnotesInPlace(md);
   return md;
 }

@@ -6,6 +6,7 @@
  */
 import type { ParseReply, ParseRequest } from "./parse-messages";
 import { parseInPieces } from "./parse-here";
+import { tryStartWorker } from "../worker-start";
 
 export type ParseListener = (message: ParseReply) => void;
 
@@ -17,12 +18,7 @@ export interface ParseStream {
 let idle: Worker | undefined;
 
 function newWorker(): Worker | undefined {
-  if (typeof Worker === "undefined") return undefined;
-  try {
-    return new Worker(new URL("./parse-worker.ts", import.meta.url), { type: "module" });
-  } catch {
-    return undefined;
-  }
+  return tryStartWorker(() => new Worker(new URL("./parse-worker.ts", import.meta.url), { type: "module" }));
 }
 
 /** Parses on the page, in a task of its own, so that the caller's code runs first. */

@@ -35,7 +35,7 @@ export function parseInPieces(text: string, reply: (message: ParseReply) => void
     let emit = (piece: Piece) => reply({ type: "piece", piece });
     const head = tableHeadStart(md, source);
     if (head) {
-      emit({ html: head, continuesTable: false });
+      emit({ html: head });
       emit = afterHead(head, emit);
     }
     renderPieces(md, source, emit);

@@ -7,10 +7,11 @@
  * parser reads them as it reads the whole, heading ids share one set of taken ids in document
  * order, and references between elements are settled once every id is known.
  */
-import { announceRendered } from "../rendered";
+import { announceRendered } from "../document-events";
 import { recordStages, traceMark, traceMarkWith, traceWork, watchFrames, type FramesWatched } from "../trace";
 import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
+import { appendContinuation, continuedBlock, withOpening } from "./continuation";
 import type { ParseReply } from "./parse-messages";
 import type { Piece } from "./pieces";
 import { appendPlainRows, plainRows } from "./plain-rows";
@@ -187,26 +188,27 @@ class ProgressiveRendering implements RenderJob {
 
   /** Sanitises and finishes a piece and puts it with the gathered ones. */
   private prepare(piece: Piece): void {
-    const plain = piece.continuesTable ? plainRows(piece.html) : null;
+    const plain = piece.continues === "table" ? plainRows(piece.html) : null;
     if (plain) {
       this.gatheredLength += plain.rows.length;
-      this.timed("insert", () => appendPlainRows(this.lastTableHolder(), plain.rows));
+      this.timed("insert", () => appendPlainRows(this.lastBlockHolder(), plain.rows));
       if (!plain.after) return;
-      piece = { html: plain.after, continuesTable: true };
+      piece = { html: plain.after, continues: "table" };
     }
-    const html = piece.continuesTable ? `<table><tbody>${piece.html}` : piece.html;
+    const block = piece.continues ? continuedBlock(this.lastBlockHolder(), piece.continues) : null;
+    const html = block ? withOpening(block, piece.html) : piece.html;
     this.gatheredLength += html.length;
     const fragment = this.timed("sanitize", () => sanitizeToFragment(html, this.started));
     this.timed("post", () => {
       finishFragment(fragment, this.context);
       holdReferences(fragment, this.held);
     });
-    if (!piece.continuesTable) this.gathered.append(fragment);
-    else appendRows(this.lastTableHolder(), fragment, this.gathered);
+    if (block) this.timed("insert", () => appendContinuation(block, fragment, this.gathered));
+    else this.gathered.append(fragment);
   }
 
-  /** Where the rows of a piece go on: in the table last gathered, or else in the one last shown. */
-  private lastTableHolder(): ParentNode {
+  /** Where a piece that goes on inside a block finds it: last gathered, or else last shown. */
+  private lastBlockHolder(): ParentNode {
     return this.gathered.lastElementChild ? this.gathered : this.content;
   }
 
@@ -257,25 +259,6 @@ class ProgressiveRendering implements RenderJob {
     current = job;
     return job;
   }
-}
-
-/**
- * Appends a piece that goes on with the rows of the table that ends `holder`: the piece was
- * parsed inside a table body of its own, whose rows join the real table's body, and whatever
- * followed that body (the table's end, the blocks after it) joins the table and, after it,
- * the gathered pieces.
- */
-function appendRows(holder: ParentNode, fragment: DocumentFragment, gathered: DocumentFragment): void {
-  const table = holder.lastElementChild;
-  const wrapper = fragment.firstChild;
-  if (!(table instanceof HTMLTableElement) || !(wrapper instanceof HTMLTableElement)) {
-    throw new Error("the rendered document lost its place in a table");
-  }
-  const [rows, ...afterRows] = [...wrapper.childNodes];
-  table.tBodies[table.tBodies.length - 1].append(...rows.childNodes);
-  table.append(...afterRows);
-  wrapper.remove();
-  gathered.append(fragment);
 }
 
 /**

@@ -21,7 +21,7 @@ function pieces(text: string): { head: string | null; pieces: Piece[] } {
   const head = tableHeadStart(md, text);
   let emit: (piece: Piece) => void = (piece) => void out.push(piece);
   if (head) {
-    out.push({ html: head, continuesTable: false });
+    out.push({ html: head });
     emit = afterHead(head, emit);
   }
   renderPieces(md, text, emit, { first: 1024, rest: 1024 });
@@ -38,7 +38,7 @@ describe("the first rows of a long table, before the whole document", () => {
     expect(head).toMatch(/<\/tr>\n$/);
     expect(all.map((piece) => piece.html).join("")).toBe(md.render(text));
     // Everything after the head goes on inside the table.
-    expect(all[1].continuesTable).toBe(true);
+    expect(all[1].continues).toBe("table");
   });
 
   it("works where the table ends right at the start's cut", () => {
@@ -68,6 +68,6 @@ describe("the first rows of a long table, before the whole document", () => {
 
   it("refuses pieces that do not begin with the head sent", () => {
     const emit = afterHead("<table>\n<tr>1</tr>\n", () => {});
-    expect(() => emit({ html: "<table>\n<tr>2</tr>\n", continuesTable: false })).toThrow("came out otherwise");
+    expect(() => emit({ html: "<table>\n<tr>2</tr>\n" })).toThrow("came out otherwise");
   });
 });

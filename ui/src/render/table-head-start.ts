@@ -77,6 +77,6 @@ export function afterHead(head: string, emit: (piece: Piece) => void): (piece: P
     }
     skipped += part.length;
     const rest = piece.html.slice(part.length);
-    if (rest) emit({ html: rest, continuesTable: true });
+    if (rest) emit({ html: rest, continues: "table" });
   };
 }

@@ -9,14 +9,10 @@ import type { DocumentParts } from "./build";
 import type { ListPlan } from "./context";
 import type { Block } from "./model";
 import { BlockBuffer, packBlocks, type WorkerReply, type WorkerRequest } from "./transfer";
+import { tryStartWorker } from "../../worker-start";
 
 function startWorker(): Worker | undefined {
-  if (typeof Worker === "undefined") return undefined;
-  try {
-    return new Worker(new URL("./worker.ts", import.meta.url), { type: "module" });
-  } catch {
-    return undefined;
-  }
+  return tryStartWorker(() => new Worker(new URL("./worker.ts", import.meta.url), { type: "module" }));
 }
 
 export class DocumentSink {
