@@ -139,13 +139,17 @@ class ProgressiveRendering implements RenderJob {
     this.wake.port2.postMessage(null);
   }
 
-  /** One slice: as many pieces as fit in the budget (at least one). */
+  /**
+   * One slice: as many pieces as fit in the budget (at least one), and no more than one
+   * insertion's worth, so that the frame after it lays out at most that much.
+   */
   private slice(): void {
     this.scheduled = false;
     if (current !== this) return;
     const started = performance.now();
+    const withinBudget = () => performance.now() - started < SLICE_BUDGET_MS || !this.started;
     try {
-      while (this.waiting() && (performance.now() - started < SLICE_BUDGET_MS || !this.started)) {
+      while (this.waiting() && this.gatheredLength < INSERT_AFTER_LENGTH && withinBudget()) {
         this.prepare(this.next());
         if (!this.started) this.showFirst();
       }
