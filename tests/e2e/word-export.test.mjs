@@ -56,6 +56,11 @@ describe("the Word export", () => {
     t.after(() => app.stop());
     await app.waitFor(async () => ((await app.execute(() => document.getElementById("content").lastElementChild?.textContent ?? "")).includes("second point with a link") ? true : null),
       { timeout: 120_000, message: "the large document shown" });
+    // Its last block is there before the rendering completes; the completion's own frame (the
+    // code blocks and tables taking up their scrolling again) is rendering, not exporting.
+    await app.waitFor(() => app.execute(() => !document.getElementById("content").classList.contains("arriving")),
+      { message: "the large document complete" });
+    await app.execute(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 
     // A timer in the page: the longest gap between its ticks while the export runs (the notice
     // reads "Saving…") is its longest stall. Workers the page starts are counted, with failures.
