@@ -88,8 +88,7 @@ function runInNode(build, doc, round) {
 let browser;
 let stopWebKit = async () => {};
 async function startWebKit() {
-  const { remote } = await import("webdriverio");
-  const { freePort, startChild, stopChild, waitForPort } = await import("../tests/e2e/lib/processes.mjs");
+  const { startMiniBrowser } = await import("./lib/minibrowser.mjs");
   const server = createServer((request, response) => {
     const index = /^\/(\d+)\/stage\.js$/.exec(request.url)?.[1];
     if (index !== undefined && builds[Number(index)]) {
@@ -100,24 +99,11 @@ async function startWebKit() {
     }
   });
   await new Promise((done) => server.listen(0, "127.0.0.1", done));
-  const port = await freePort();
-  const driver = startChild("WebKitWebDriver", [`--port=${port}`]);
-  await waitForPort(port);
-  browser = await remote({
-    hostname: "127.0.0.1",
-    port,
-    path: "/",
-    logLevel: "error",
-    capabilities: {
-      browserName: "MiniBrowser",
-      "wdio:enforceWebDriverClassic": true,
-      "webkitgtk:browserOptions": { binary: "/usr/lib/x86_64-linux-gnu/webkitgtk-6.0/MiniBrowser", args: ["--automation"] },
-    },
-  });
+  const session = await startMiniBrowser();
+  browser = session.browser;
   browser.pageOf = (build) => `http://127.0.0.1:${server.address().port}/${builds.indexOf(build)}/`;
   stopWebKit = async () => {
-    await browser.deleteSession().catch(() => {});
-    await stopChild(driver);
+    await session.stop();
     server.close();
   };
 }

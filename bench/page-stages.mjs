@@ -17,11 +17,9 @@ import { createServer } from "node:http";
 import { loadavg } from "node:os";
 import { join, resolve } from "node:path";
 import { parseArgs } from "node:util";
-import { remote } from "webdriverio";
-import { freePort, startChild, stopChild, waitForPort } from "../tests/e2e/lib/processes.mjs";
 import { buildForBench, documents } from "./lib/page_builds.mjs";
+import { startMiniBrowser } from "./lib/minibrowser.mjs";
 
-const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkitgtk-6.0/MiniBrowser";
 
 const { values } = parseArgs({
   options: {
@@ -63,20 +61,7 @@ const server = createServer((request, response) => {
 await new Promise((done) => server.listen(0, "127.0.0.1", done));
 const pages = pageDirs.map((_, i) => `http://127.0.0.1:${server.address().port}/${i}/`);
 
-const port = await freePort();
-const driver = startChild("WebKitWebDriver", [`--port=${port}`]);
-await waitForPort(port);
-const browser = await remote({
-  hostname: "127.0.0.1",
-  port,
-  path: "/",
-  logLevel: "error",
-  capabilities: {
-    browserName: "MiniBrowser",
-    "wdio:enforceWebDriverClassic": true,
-    "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] },
-  },
-});
+const { browser, stop: stopBrowser } = await startMiniBrowser();
 
 async function once(page, doc, kind) {
   await browser.url(page);
@@ -122,8 +107,7 @@ try {
     load.push(loadavg()[0]);
   }
 } finally {
-  await browser.deleteSession().catch(() => {});
-  await stopChild(driver);
+  await stopBrowser();
   server.close();
 }
 

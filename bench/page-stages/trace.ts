@@ -18,11 +18,13 @@ export function layOutNow(element: HTMLElement): void {
 }
 
 export function traceMark(): void {}
+export function traceMarkWith(): void {}
 export function traceMarkWhenPainted(): void {}
+export function traceWork(): void {}
 
 // The progressive rendering's own records: not timed here (the bench renders in one pass).
 export function recordStages(): void {}
 
-export function watchFrames(): () => number {
-  return () => 0;
+export function watchFrames(): () => { longest: number; gaps: [] } {
+  return () => ({ longest: 0, gaps: [] });
 }

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { waitForDocument } from "./lib/viewer.mjs";
+import { waitForDocument, waitUntilInView } from "./lib/viewer.mjs";
 
 const ITEMS = 20_000;
 const START = 5;
@@ -55,14 +55,5 @@ it("a long list arrives in pieces, whole in the end, and its last item is reacha
   });
 
   await app.key("End");
-  await app.waitFor(
-    () =>
-      app.execute(() => {
-        const items = document.querySelector("#content > ol").children;
-        const box = items[items.length - 1].getBoundingClientRect();
-        const view = document.getElementById("scroll").getBoundingClientRect();
-        return box.top >= view.top && box.bottom <= view.bottom;
-      }),
-    { timeout: 60_000, message: "the last item in view after End" },
-  );
+  await waitUntilInView(app, "#content > ol > li:last-child", { timeout: 60_000, message: "the last item in view after End" });
 });

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { waitForDocument } from "./lib/viewer.mjs";
+import { waitForDocument, waitUntilInView } from "./lib/viewer.mjs";
 
 const ROWS = 20_000;
 
@@ -40,14 +40,5 @@ it("a long table arrives whole and its last row is reachable", async (t) => {
   assert.deepEqual(shape, { tables: 1, bodies: 1, rows: ROWS, last: `${ROWS} row ${ROWS} of ${ROWS} 0`, emphasis: `${ROWS}` });
 
   await app.key("End");
-  await app.waitFor(
-    () =>
-      app.execute(() => {
-        const rows = document.querySelector("#content tbody").rows;
-        const box = rows[rows.length - 1].getBoundingClientRect();
-        const view = document.getElementById("scroll").getBoundingClientRect();
-        return box.top >= view.top && box.bottom <= view.bottom;
-      }),
-    { timeout: 60_000, message: "the last row in view after End" },
-  );
+  await waitUntilInView(app, "#content tbody > tr:last-child", { timeout: 60_000, message: "the last row in view after End" });
 });

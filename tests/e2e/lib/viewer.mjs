@@ -92,3 +92,16 @@ export async function reloadPage(app) {
     { timeout: 20_000, message: "the page loaded again" },
   );
 }
+
+/** Waits until the element `selector` names lies wholly inside the document's view. */
+export function waitUntilInView(app, selector, { timeout, message } = {}) {
+  return app.waitFor(
+    () =>
+      app.execute((wanted) => {
+        const box = document.querySelector(wanted)?.getBoundingClientRect();
+        const view = document.getElementById("scroll").getBoundingClientRect();
+        return Boolean(box) && box.top >= view.top && box.bottom <= view.bottom;
+      }, selector),
+    { timeout, message: message ?? `${selector} in view` },
+  );
+}
