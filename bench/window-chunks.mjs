@@ -1,0 +1,60 @@
+#!/usr/bin/env node
+// The attribute-keyed shape of a window of laid-out blocks (see window-probe.mjs), timed the way
+// it would be used: a sheet written once with one rule per chunk of blocks,
+// `#scroll[data-wK] > #content > :nth-child(n+a):nth-child(-n+b) { display: none }`, every chunk
+// but the first hidden before N paragraphs arrive, then single chunks shown and hidden again
+// (each with the page laid out), and a full restyle (what a theme or zoom change costs with that
+// many rules). Run it through bench/window-probe.sh --chunks [BLOCKS] [CHUNK].
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const repo = path.join(path.dirname(fileURLToPath(import.meta.url)), "..");
+const blocks = Number(process.argv[2] ?? 16000);
+const chunk = Number(process.argv[3] ?? 256);
+
+/** Runs in the page. */
+function probe(n, size, done) {
+  const out = [];
+  const timed = (label, change) => {
+    const started = performance.now();
+    change();
+    void document.documentElement.offsetHeight;
+    out.push(`${label}: ${(performance.now() - started).toFixed(0)} ms`);
+  };
+  const content = document.getElementById("content");
+  const scroller = document.getElementById("scroll");
+  document.getElementById("empty").hidden = true;
+  content.hidden = false;
+  const chunks = Math.ceil(n / size);
+  const rules = Array.from({ length: chunks }, (_, k) =>
+    `#scroll[data-w${k}] > #content > :nth-child(n+${k * size + 1}):nth-child(-n+${(k + 1) * size}) { display: none }`);
+  const style = document.createElement("style");
+  timed("the sheet, every chunk but the first hidden", () => {
+    style.textContent = `@media screen { ${rules.join("\n")} }`;
+    document.head.append(style);
+    for (let k = 1; k < chunks; k++) scroller.setAttribute(`data-w${k}`, "");
+  });
+  const WORDS = "alpha beta gamma delta epsilon zeta eta theta".split(" ");
+  const template = document.createElement("template");
+  template.innerHTML = Array.from({ length: n }, (_, i) =>
+    `<p>${WORDS[i % 8]} ${WORDS[(i * 3) % 8]} text ${i} <code>x${i}</code> more words here to fill a line or two of text.</p>`).join("");
+  timed(`${n} paragraphs put in`, () => content.append(template.content));
+  for (const k of [1, chunks >> 1, chunks - 1]) {
+    timed(`chunk ${k} shown`, () => scroller.removeAttribute(`data-w${k}`));
+    timed(`chunk ${k} hidden`, () => scroller.setAttribute(`data-w${k}`, ""));
+  }
+  timed("a full restyle", () => document.documentElement.style.setProperty("--probe", "1"));
+  out.push(`laid out at the end: ${[...content.children].filter((child) => child.getClientRects().length).length}`);
+  done(out.join("\n"));
+}
+
+process.env.ORVELLE_BINARY ??= path.join(repo, "build", "orvelle");
+const { start } = await import(`${repo}/tests/e2e/lib/app.mjs`);
+const app = await start();
+try {
+  await app.browser.setTimeout({ script: 600_000 });
+  console.log(`${blocks} blocks, chunks of ${chunk}`);
+  console.log(await app.executeAsync(probe, blocks, chunk));
+} finally {
+  await app.stop();
+}
