@@ -10,6 +10,7 @@
 //              the hidden blocks' height as #content::before / ::after
 //   not        one selector, `#content > :not(:nth-child(n+A):nth-child(-n+B)) { display: none }`
 //   cssom      the positional rule, its selector and the spacers' heights changed through CSSOM
+//   adopted    the positional rule in a constructed sheet the document adopts, replaced whole
 //   cv         `content-visibility: hidden` with the block's height as its intrinsic size, no spacers
 //   attr       one rule per chunk of --chunk blocks keyed to an attribute of #scroll of its own
 //              (toggled on a move: no style sheet changes), spacers outside #content
@@ -102,6 +103,14 @@ async function probe(shape, frameCount, chunk, done) {
   };
   const setRule = (a, b) => {
     if (shape === "attr") return setAttrWindow(a, b);
+    if (shape === "adopted") {
+      if (!window.__probeSheet) {
+        window.__probeSheet = new CSSStyleSheet();
+        document.adoptedStyleSheets = [...document.adoptedStyleSheets, window.__probeSheet];
+      }
+      window.__probeSheet.replaceSync(rule(a, b));
+      return;
+    }
     if (shape !== "cssom") {
       style.textContent = rule(a, b);
       return;
@@ -236,6 +245,7 @@ async function probe(shape, frameCount, chunk, done) {
     last = now;
   }
   const painted = [...content.children].filter((child) => child.getClientRects().length).length;
+  if (window.__probeSheet) window.__probeSheet.replaceSync("");
   const hiddenCount = hiddenChunks?.size ?? 0;
   spacerBefore?.remove();
   spacerAfter?.remove();
