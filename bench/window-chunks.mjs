@@ -3,8 +3,8 @@
 // it would be used: a sheet written once with one rule per chunk of blocks,
 // `#scroll[data-wK] > #content > :nth-child(n+a):nth-child(-n+b) { display: none }`, every chunk
 // but the first hidden before N paragraphs arrive, then single chunks shown and hidden again
-// (each with the page laid out), and a full restyle (what a theme or zoom change costs with that
-// many rules). Run it through bench/window-probe.sh --chunks [BLOCKS] [CHUNK].
+// (each with the page laid out), a spacer's height changed both ways (an element outside #content,
+// #content::after) and a full restyle (what a theme or zoom change costs with that many rules). Run it through bench/window-probe.sh --chunks [BLOCKS] [CHUNK].
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -43,6 +43,15 @@ function probe(n, size, done) {
     timed(`chunk ${k} shown`, () => scroller.removeAttribute(`data-w${k}`));
     timed(`chunk ${k} hidden`, () => scroller.setAttribute(`data-w${k}`, ""));
   }
+  // The spacers: an element outside #content with an inline height, or #content::after set by a
+  // sheet (which restyles every block like any other sheet change).
+  const spacer = document.createElement("div");
+  content.after(spacer);
+  timed("spacer outside #content, its inline height changed", () => { spacer.style.height = "100000px"; });
+  timed("#content::after's height changed through a sheet", () => {
+    style.textContent += " @media screen { #content::after { content: ''; display: block; height: 100000px } }";
+  });
+  spacer.remove();
   timed("a full restyle", () => document.documentElement.style.setProperty("--probe", "1"));
   out.push(`laid out at the end: ${[...content.children].filter((child) => child.getClientRects().length).length}`);
   done(out.join("\n"));
