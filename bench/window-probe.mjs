@@ -12,6 +12,8 @@
 //   cssom      the positional rule, its selector and the spacers' heights changed through CSSOM
 //   adopted    the positional rule in a constructed sheet the document adopts, replaced whole
 //   cv         `content-visibility: hidden` with the block's height as its intrinsic size, no spacers
+//   slot       #content a shadow host (its light DOM untouched) whose one slot is assigned the
+//              blocks in the window by hand; the others are rendered nowhere
 //   attr       one rule per chunk of --chunk blocks keyed to an attribute of #scroll of its own
 //              (toggled on a move: no style sheet changes), spacers outside #content
 // Run it through bench/window-probe.sh (a private X server and D-Bus session).
@@ -101,8 +103,25 @@ async function probe(shape, frameCount, chunk, done) {
     spacerBefore.style.height = `${heightOf(0, firstChunk * CHUNK)}px`;
     spacerAfter.style.height = `${heightOf(Math.min(n, (lastChunk + 1) * CHUNK), n)}px`;
   };
+  // `slot`: #content becomes a shadow host whose shadow tree is a spacer, one slot and a spacer;
+  // the slot is handed the blocks in the window by hand (manual assignment) and the others,
+  // assigned to no slot, are not rendered at all. No style sheet and no attribute changes.
+  const setSlotWindow = (a, b) => {
+    let root = content.shadowRoot;
+    if (!root) {
+      root = content.attachShadow({ mode: "open", slotAssignment: "manual" });
+      root.innerHTML = "<div></div><slot></slot><div></div>";
+    }
+    const shown = [];
+    const children = content.children;
+    for (let i = a; i < b; i++) shown.push(children[i]);
+    root.querySelector("slot").assign(...shown);
+    root.firstElementChild.style.height = `${heightOf(0, a)}px`;
+    root.lastElementChild.style.height = `${heightOf(b, n)}px`;
+  };
   const setRule = (a, b) => {
     if (shape === "attr") return setAttrWindow(a, b);
+    if (shape === "slot") return setSlotWindow(a, b);
     if (shape === "adopted") {
       if (!window.__probeSheet) {
         window.__probeSheet = new CSSStyleSheet();
@@ -129,6 +148,7 @@ async function probe(shape, frameCount, chunk, done) {
     content.replaceChildren(...list.map((node) => node.cloneNode(true)));
   };
   fillAll(blocks);
+  content.shadowRoot?.querySelector("slot").assign(...content.children); // everything laid out, to measure
   layout();
   const tops = [...content.children].map((child) => child.offsetTop);
   const end = content.offsetHeight;
