@@ -4,16 +4,20 @@
 // `#scroll[data-wK] > #content > :nth-child(n+a):nth-child(-n+b) { display: none }`, every chunk
 // but the first hidden before N paragraphs arrive, then single chunks shown and hidden again
 // (each with the page laid out), a spacer's height changed both ways (an element outside #content,
-// #content::after) and a full restyle (what a theme or zoom change costs with that many rules). Run it through bench/window-probe.sh --chunks [BLOCKS] [CHUNK].
+// #content::after) and a full restyle (what a theme or zoom change costs with that many rules).
+// With `rows`, the blocks are the rows of one table. Run it through
+// bench/window-probe.sh --chunks [BLOCKS] [CHUNK] [rows].
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 const repo = path.join(path.dirname(fileURLToPath(import.meta.url)), "..");
 const blocks = Number(process.argv[2] ?? 16000);
 const chunk = Number(process.argv[3] ?? 256);
+/** `rows`: the blocks are the rows of one table (the table-floor's rows), the rules select rows. */
+const rows = process.argv[4] === "rows";
 
 /** Runs in the page. */
-function probe(n, size, done) {
+function probe(n, size, rows, done) {
   const out = [];
   const timed = (label, change) => {
     const started = performance.now();
@@ -27,7 +31,7 @@ function probe(n, size, done) {
   content.hidden = false;
   const chunks = Math.ceil(n / size);
   const rules = Array.from({ length: chunks }, (_, k) =>
-    `#scroll[data-w${k}] > #content > :nth-child(n+${k * size + 1}):nth-child(-n+${(k + 1) * size}) { display: none }`);
+    `#scroll[data-w${k}] > #content > ${rows ? "table > tbody > tr" : "*"}:nth-child(n+${k * size + 1}):nth-child(-n+${(k + 1) * size}) { display: none }`);
   const style = document.createElement("style");
   timed("the sheet, every chunk but the first hidden", () => {
     style.textContent = `@media screen { ${rules.join("\n")} }`;
@@ -36,9 +40,11 @@ function probe(n, size, done) {
   });
   const WORDS = "alpha beta gamma delta epsilon zeta eta theta".split(" ");
   const template = document.createElement("template");
-  template.innerHTML = Array.from({ length: n }, (_, i) =>
-    `<p>${WORDS[i % 8]} ${WORDS[(i * 3) % 8]} text ${i} <code>x${i}</code> more words here to fill a line or two of text.</p>`).join("");
-  timed(`${n} paragraphs put in`, () => content.append(template.content));
+  const blockHtml = Array.from({ length: n }, (_, i) => rows
+    ? `<tr><td>${i}</td><td>alpha beta ${i % 97}</td><td><code>x${i}</code></td><td>gamma delta epsilon</td></tr>`
+    : `<p>${WORDS[i % 8]} ${WORDS[(i * 3) % 8]} text ${i} <code>x${i}</code> more words here to fill a line or two of text.</p>`).join("");
+  template.innerHTML = rows ? `<table><tbody>${blockHtml}</tbody></table>` : blockHtml;
+  timed(`${n} ${rows ? "rows" : "paragraphs"} put in`, () => content.append(template.content));
   for (const k of [1, chunks >> 1, chunks - 1]) {
     timed(`chunk ${k} shown`, () => scroller.removeAttribute(`data-w${k}`));
     timed(`chunk ${k} hidden`, () => scroller.setAttribute(`data-w${k}`, ""));
@@ -53,7 +59,7 @@ function probe(n, size, done) {
   });
   spacer.remove();
   timed("a full restyle", () => document.documentElement.style.setProperty("--probe", "1"));
-  out.push(`laid out at the end: ${[...content.children].filter((child) => child.getClientRects().length).length}`);
+  out.push(`laid out at the end: ${[...(rows ? content.querySelectorAll("tr") : content.children)].filter((child) => child.getClientRects().length).length}`);
   done(out.join("\n"));
 }
 
@@ -62,8 +68,8 @@ const { start } = await import(`${repo}/tests/e2e/lib/app.mjs`);
 const app = await start();
 try {
   await app.browser.setTimeout({ script: 600_000 });
-  console.log(`${blocks} blocks, chunks of ${chunk}`);
-  console.log(await app.executeAsync(probe, blocks, chunk));
+  console.log(`${blocks} ${rows ? "rows of one table" : "blocks"}, chunks of ${chunk}`);
+  console.log(await app.executeAsync(probe, blocks, chunk, rows));
 } finally {
   await app.stop();
 }
