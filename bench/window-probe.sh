@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Whether a moving window of laid-out blocks is affordable (see window-probe.mjs); with --chunks
-# [BLOCKS] [CHUNK] [rows], the attribute-keyed chunk rules timed as they would be used (window-chunks.mjs);
-# with --memory DOCUMENT [--window N] [--rounds N], the memory a window would save (window-memory.mjs).
+# Whether a moving window of laid-out blocks is affordable (see window-probe.mjs); with
+# --chunks [BLOCKS] [CHUNK] [rows], the attribute-keyed chunk rules timed as they would be used
+# (window-chunks.mjs); with --memory DOCUMENT [--window N] [--rounds N], the memory a window
+# would save (window-memory.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/lib/private-session.sh
