@@ -20,6 +20,7 @@
 //
 //   node bench/window-probe.mjs [--blocks N[,N]] [--big FILE] [--shapes none,display,cssom,not,cv,attr]
 //                               [--frames N] [--chunk N]
+//   node bench/window-probe.mjs --big FILE --blocks "" --geometry   (where a slot puts the blocks)
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { sleep } from "./lib/launch.mjs";
@@ -34,6 +35,7 @@ const big = option("--big", null);
 const shapes = option("--shapes", "none,display,cssom,not").split(",");
 const frames = Number(option("--frames", 150));
 const chunk = Number(option("--chunk", 256));
+const geometryOnly = process.argv.includes("--geometry");
 
 /** Runs in the page: keeps the blocks to probe aside (the document shown, or N paragraphs). */
 function prepare(count, done) {
@@ -273,11 +275,46 @@ async function probe(shape, frameCount, chunk, done) {
   done({ hiddenCount, n, apply, moves, appends, updates: updates.length, update: updates.length ? median(updates) : 0, updateMax: Math.max(0, ...updates), gap: median(gaps), gapMax: Math.max(...gaps), painted });
 }
 
+/**
+ * Runs in the page, on the document the viewer rendered: whether a slot changes where blocks sit.
+ * Every block's box with #content as it is, then with all of them handed to the slot, then with
+ * windows of them and spacers taken from the first layout.
+ */
+function slotGeometry(done) {
+  const content = document.getElementById("content");
+  const children = [...content.children];
+  const layout = () => void document.documentElement.offsetHeight;
+  const geometry = () => children.map((child) => [child.offsetTop, child.offsetHeight, child.offsetWidth]);
+  layout();
+  const plain = geometry();
+  const plainHeight = content.offsetHeight;
+  const root = content.attachShadow({ mode: "open", slotAssignment: "manual" });
+  root.innerHTML = "<div></div><slot></slot><div></div>";
+  const slot = root.querySelector("slot");
+  slot.assign(...children);
+  layout();
+  const slotted = geometry();
+  const differ = plain.filter((box, i) => box.join() !== slotted[i].join()).length;
+  const out = [`all ${children.length} blocks in the slot: ${differ} differ in top, height or width; #content ${plainHeight} → ${content.offsetHeight} px`];
+  const n = children.length;
+  for (const [a, b] of [[Math.floor(n / 2), Math.floor(n / 2) + 40], [Math.floor(n / 4), Math.floor(n / 4) + 20], [n - 50, n]]) {
+    root.firstElementChild.style.height = `${plain[a][0] - plain[0][0]}px`;
+    root.lastElementChild.style.height = `${b < n ? plainHeight - plain[b][0] : 0}px`;
+    slot.assign(...children.slice(a, b));
+    layout();
+    const shifts = children.slice(a, b).map((child, k) => child.offsetTop - plain[a + k][0]);
+    out.push(`window [${a}, ${b}): tops moved ${Math.min(...shifts)}…${Math.max(...shifts)} px; #content ${plainHeight} → ${content.offsetHeight} px`);
+  }
+  done(out.join("\n"));
+}
+
 process.env.ORVELLE_BINARY ??= path.join(repo, "build", "orvelle");
 const { start, waitFor } = await import(`${repo}/tests/e2e/lib/app.mjs`);
 const round = (ms) => (ms < 10 ? ms.toFixed(1) : Math.round(ms));
-console.log("| blocks | shape | first rule | move: few / page / middle / end / start (ms) | append 18 / 300 (ms) | scroll: updates, median / max (ms) | frame gap median / max (ms) | laid out |");
-console.log("|---|---|---|---|---|---|---|---|");
+if (!geometryOnly) {
+  console.log("| blocks | shape | first rule | move: few / page / middle / end / start (ms) | append 18 / 300 (ms) | scroll: updates, median / max (ms) | frame gap median / max (ms) | laid out |");
+  console.log("|---|---|---|---|---|---|---|---|");
+}
 const sources = [...(big ? [[0, big]] : []), ...counts.map((count) => [count, null])];
 for (const [count, file] of sources) {
   const app = await start({ args: file ? [file] : [] });
@@ -290,6 +327,10 @@ for (const [count, file] of sources) {
       }), { timeout: 60_000, message: "the document rendered" });
     }
     await sleep(1000);
+    if (file && geometryOnly) {
+      console.log(await app.executeAsync(slotGeometry));
+      continue;
+    }
     const n = await app.executeAsync(prepare, count);
     for (const shape of shapes) {
       const r = await app.executeAsync(probe, shape, frames, chunk);
