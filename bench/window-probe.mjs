@@ -32,7 +32,8 @@ const option = (name, fallback) => {
 };
 const counts = option("--blocks", "16000,30000").split(",").filter(Boolean).map(Number);
 const big = option("--big", null);
-const shapes = option("--shapes", "none,display,cssom,not").split(",");
+// A shadow root stays once attached: the slot shape runs last in each page.
+const shapes = option("--shapes", "none,display,cssom,not").split(",").sort((a, b) => (a === "slot") - (b === "slot"));
 const frames = Number(option("--frames", 150));
 const chunk = Number(option("--chunk", 256));
 const geometryOnly = process.argv.includes("--geometry");
