@@ -8,6 +8,7 @@ import { renderingSettled, renderingUnderWay } from "./render";
 import { currentPath, markdownExtensions } from "./state";
 import { openDocument } from "./viewer";
 import { jumpWithinDocument } from "./session";
+import { reveal } from "./layout-window/slot-window";
 
 export type LinkAction =
   | { kind: "scroll"; id: string }
@@ -75,6 +76,7 @@ function scrollToId(id: string): void {
   const target = document.getElementById(id);
   // Default alignment (top of the document area), and never animated; back returns here.
   if (target) {
+    reveal(target);
     jumpWithinDocument(() => target.scrollIntoView({ block: "start", inline: "nearest", behavior: "instant" }));
   }
 }

@@ -15,6 +15,7 @@ import { wireFind } from "./find/find-bar";
 import { wireZoom } from "./zoom";
 import { wireOutline } from "./outline/panel";
 import { isExportPage, runExportJob } from "./batch-export";
+import { wireLayoutWindow } from "./layout-window/slot-window";
 
 const viewerSteps: Array<[string, () => void]> = [
   ["renderer", initRenderer],
@@ -29,6 +30,7 @@ const viewerSteps: Array<[string, () => void]> = [
   ["find in page", wireFind],
   ["zoom", wireZoom],
   ["outline", wireOutline],
+  ["layout window", () => wireLayoutWindow(document.getElementById("scroll")!)],
   ["drop report", subscribeToDrops],
   ["open-file event", subscribeToOpenFile],
   ["initial file", openInitialFile],

@@ -5,6 +5,7 @@
  */
 import { hasCommandKey, isModalOpen, isTypingTarget } from "../keyboard";
 import { byId } from "../dom";
+import { reveal } from "../layout-window/slot-window";
 import { onDocumentRendered } from "../document-events";
 import { buildTextIndex, findMatches, rangeOf, type Match, type TextIndex } from "./text-index";
 
@@ -60,6 +61,7 @@ function showCount(): void {
 /** Brings a range into view: first inside any sideways-scrolling block, then in the document. */
 function revealRange(range: Range): void {
   const { scroll } = elements!;
+  reveal(range.startContainer);
   let rect = range.getBoundingClientRect();
   for (let box = range.startContainer.parentElement; box && box !== scroll; box = box.parentElement) {
     if (box.scrollWidth <= box.clientWidth) continue;

@@ -12,10 +12,13 @@ class ModelPage implements Surface {
   after = 0;
   scrollTop = 0;
   shows = 0;
+  windowScrolls = 0;
 
   constructor(
     readonly trueHeights: number[],
     readonly viewHeight = 600,
+    /** Room above the first block (the document's padding). */
+    readonly padding = 0,
   ) {}
 
   private laidOut(): number {
@@ -25,7 +28,7 @@ class ModelPage implements Surface {
   }
 
   get total(): number {
-    return this.before + this.laidOut() + this.after;
+    return this.padding + this.before + this.laidOut() + this.after;
   }
 
   private clamp(): void {
@@ -45,7 +48,7 @@ class ModelPage implements Surface {
   /** Where a block lies in the page; only laid-out blocks have a place. */
   position(index: number): number {
     if (index < this.shown.first || index >= this.shown.end) throw new Error(`block ${index} is not laid out`);
-    let top = this.before;
+    let top = this.padding + this.before;
     for (let i = this.shown.first; i < index; i++) top += this.trueHeights[i];
     return top;
   }
@@ -55,19 +58,29 @@ class ModelPage implements Surface {
   }
 
   view() {
-    return { top: this.scrollTop, height: this.viewHeight };
+    return { top: this.scrollTop - this.padding, height: this.viewHeight };
   }
 
+  viewScreenTop(): number {
+    return 0;
+  }
+
+  /** The window's own scrolling: it would stop a smooth scroll under way. */
   scrollBy(delta: number): void {
+    this.windowScrolls += 1;
+    this.userScroll(delta);
+  }
+
+  userScroll(delta: number): void {
     this.scrollTop += delta;
     this.clamp();
   }
 
   /** The laid-out blocks cover the whole view: nothing blank shows. */
   covered(): boolean {
-    const start = this.before;
-    const end = this.before + this.laidOut();
-    return start <= this.scrollTop && end >= Math.min(this.scrollTop + this.viewHeight, this.total);
+    const start = this.padding + this.before;
+    const end = start + this.laidOut();
+    return (this.before === 0 || start <= this.scrollTop) && end >= Math.min(this.scrollTop + this.viewHeight, this.total);
   }
 
   /** The laid-out block at the view's top and its place on screen. */
@@ -99,25 +112,40 @@ describe("a window of laid-out blocks", () => {
     win.follow();
     expect(page.covered()).toBe(true);
     for (const step of [...Array(400).fill(170), ...Array(400).fill(-170)]) {
-      page.scrollBy(step);
+      page.userScroll(step);
       const seen = page.covered() ? page.blockAtTop() : undefined;
       win.follow();
       expect(page.covered()).toBe(true);
       if (seen) expect(page.screenTop(seen.index)).toBeCloseTo(seen.screen, 6);
     }
+    // Corrections went into the spacer, never into the scroll position (but at the very start).
+    expect(page.windowScrolls).toBeLessThanOrEqual(2);
   });
 
   it.each(documents)("reaches the end and the start in one jump each (%s)", (_, heights) => {
     const page = new ModelPage(heights);
     const win = new BlockWindow(facts(heights.length), page);
     win.follow();
-    page.scrollBy(1e9);
+    page.userScroll(1e9);
     win.follow();
     expect(page.covered()).toBe(true);
     expect(page.shown.end).toBe(heights.length);
-    page.scrollBy(-1e9);
+    page.userScroll(-1e9);
     win.follow();
     expect([page.covered(), page.shown.first, page.scrollTop]).toEqual([true, 0, 0]);
+  });
+
+  it("starts at the document's top, its padding in view, and keeps it there", () => {
+    const page = new ModelPage(unlike(3000), 600, 32);
+    const win = new BlockWindow(facts(3000), page);
+    win.reveal(0);
+    page.userScroll(-1e9);
+    win.follow();
+    expect([page.scrollTop, page.shown.first, page.covered()]).toEqual([0, 0, true]);
+    expect(win.range.end).toBeGreaterThan(5);
+    page.userScroll(10);
+    win.follow();
+    expect(win.range.end).toBeGreaterThan(5);
   });
 
   it("lays out only a few screens' worth and moves only when the view nears an edge", () => {
@@ -126,7 +154,7 @@ describe("a window of laid-out blocks", () => {
     win.follow();
     expect(win.range.end - win.range.first).toBeLessThanOrEqual(31); // a view and one below
     const shows = page.shows;
-    page.scrollBy(100);
+    page.userScroll(100);
     win.follow();
     expect(page.shows).toBe(shows);
   });
@@ -147,7 +175,7 @@ describe("a window of laid-out blocks", () => {
     const page = new ModelPage(unlike(3000));
     const win = new BlockWindow(facts(3000), page);
     win.follow();
-    page.scrollBy(50_000);
+    page.userScroll(50_000);
     win.follow();
     const seen = page.blockAtTop();
     win.cover(3, seen.index + 5);
@@ -159,7 +187,7 @@ describe("a window of laid-out blocks", () => {
     const page = new ModelPage(unlike(3000));
     const win = new BlockWindow(facts(3000), page);
     win.follow();
-    page.scrollBy(40_000);
+    page.userScroll(40_000);
     win.follow();
     const seen = page.blockAtTop();
     win.showAll();
@@ -178,7 +206,7 @@ describe("a window of laid-out blocks", () => {
     const page = new ModelPage(heights);
     const win = new BlockWindow(facts(3000), page);
     win.follow();
-    page.scrollBy(30_000);
+    page.userScroll(30_000);
     win.follow();
     heights.forEach((height, i) => (heights[i] = height * 1.5)); // zoomed in
     const seen = page.blockAtTop();

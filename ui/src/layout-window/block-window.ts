@@ -18,6 +18,8 @@ export interface Surface {
   screenTop(index: number): number;
   /** The view, its top measured from the first block's top (the before-spacer's top). */
   view(): View;
+  /** The view's top on screen. */
+  viewScreenTop(): number;
   scrollBy(delta: number): void;
 }
 
@@ -39,6 +41,13 @@ export class BlockWindow {
   private learned = 0;
   /** While every block is laid out: the block that was being read. */
   private beforeAll: Anchor | undefined;
+  /**
+   * How much taller the before-spacer is than the heights above the window say. When blocks
+   * turn out taller or shorter than estimated, the spacer absorbs the difference rather than
+   * the scroll position: setting that would stop a smooth scroll (End, Page Down) under way.
+   */
+  private shift = 0;
+  private beforeHeight = 0;
 
   constructor(
     private readonly facts: BlockFacts[],
@@ -54,7 +63,7 @@ export class BlockWindow {
   /** Lays out the blocks around the view, unless the blocks laid out still hold it. */
   follow(): void {
     if (this.beforeAll) return;
-    const view = this.surface.view();
+    const view = this.view();
     if (this.shown.end > this.shown.first && holds(this.heights, this.shown, view, view.height / 2)) return;
     this.placeAround(this.anchorOfView());
   }
@@ -62,7 +71,7 @@ export class BlockWindow {
   /** Lays out a block (and those around it) so that it can be measured and scrolled to. */
   reveal(index: number): void {
     if (index >= this.shown.first && index < this.shown.end) return;
-    this.placeAround({ index, offset: 0 });
+    this.placeAround({ index, offset: 0 }, undefined, false, this.surface.viewScreenTop());
   }
 
   /** Lays out the blocks [first, end) too, besides those in view (a selection about to be copied). */
@@ -85,6 +94,7 @@ export class BlockWindow {
     const shown = anchor.index >= this.shown.first && anchor.index < this.shown.end;
     const screenBefore = shown ? this.surface.screenTop(anchor.index) : 0;
     this.shown = { first: 0, end: this.facts.length };
+    this.shift = this.beforeHeight = 0;
     this.surface.show(this.shown, 0, 0);
     if (shown) this.surface.scrollBy(this.surface.screenTop(anchor.index) - screenBefore);
     // Heights are the window's, not this layout's: the way back starts from the same block.
@@ -99,8 +109,22 @@ export class BlockWindow {
     this.placeAround(anchor);
   }
 
+  /**
+   * The view in the heights' terms. Inside the before-spacer, offsets scale to the room the
+   * heights give it, so that the document's start is always at 0 whatever the spacer absorbed.
+   */
+  private view(): View {
+    const view = this.surface.view();
+    const room = this.heights.top(this.shown.first);
+    const top =
+      this.beforeHeight > 0 && view.top < this.beforeHeight
+        ? (Math.max(0, view.top) * room) / this.beforeHeight
+        : view.top - this.shift;
+    return { top, height: view.height };
+  }
+
   private anchorOfView(): Anchor {
-    return anchorAt(this.heights, this.surface.view().top) ?? { index: 0, offset: 0 };
+    return anchorAt(this.heights, this.view().top) ?? { index: 0, offset: 0 };
   }
 
   /**
@@ -108,10 +132,15 @@ export class BlockWindow {
    * keeps the anchor's block where it was on screen when it was laid out already, or puts the
    * view at its estimated place when it was not.
    */
-  private placeAround(anchor: Anchor, fixed?: BlockRange, force = false): void {
+  private placeAround(anchor: Anchor, fixed?: BlockRange, force = false, screenTop?: number): void {
     if (!this.facts.length) return;
     const wasShown = anchor.index >= this.shown.first && anchor.index < this.shown.end;
-    const screenBefore = wasShown ? this.surface.screenTop(anchor.index) : 0;
+    // Where the anchor's block stays on screen: where it is, or where the estimates put it.
+    const wanted =
+      screenTop ??
+      (wasShown
+        ? this.surface.screenTop(anchor.index)
+        : this.surface.viewScreenTop() + this.heights.top(anchor.index) - this.view().top);
     for (let round = 0; round < ROUNDS; round++) {
       this.calibrateWhenDue();
       const height = this.surface.view().height;
@@ -120,7 +149,10 @@ export class BlockWindow {
       const unchanged = range.first === this.shown.first && range.end === this.shown.end;
       if (unchanged && round > 0) break;
       const room = spacers(this.heights, range);
-      this.surface.show(range, room.before, room.after);
+      // The document's start has no room to absorb anything.
+      if (range.first === 0) this.shift = 0;
+      this.beforeHeight = Math.max(0, room.before + this.shift);
+      this.surface.show(range, this.beforeHeight, room.after);
       this.shown = range;
       this.measure(range, force);
       force = false;
@@ -129,8 +161,21 @@ export class BlockWindow {
       // place moved, and the range may no longer hold the view; a next round settles it.
       if (holds(this.heights, range, { top: viewTopFor(this.heights, anchor), height }, height / 2)) break;
     }
-    if (wasShown) this.surface.scrollBy(this.surface.screenTop(anchor.index) - screenBefore);
-    else this.surface.scrollBy(viewTopFor(this.heights, anchor) - this.surface.view().top);
+    this.hold(anchor.index, wanted);
+  }
+
+  /** Puts a laid-out block back at a place on screen, by the before-spacer where it can. */
+  private hold(index: number, wanted: number): void {
+    const delta = this.surface.screenTop(index) - wanted;
+    if (Math.abs(delta) < 0.5) return;
+    const room = spacers(this.heights, this.shown);
+    if (this.shown.first > 0 && this.beforeHeight - delta >= 0) {
+      this.beforeHeight -= delta;
+      this.shift = this.beforeHeight - room.before;
+      this.surface.show(this.shown, this.beforeHeight, room.after);
+    } else {
+      this.surface.scrollBy(delta);
+    }
   }
 
   private measure(range: BlockRange, force: boolean): void {

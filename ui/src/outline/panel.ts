@@ -6,6 +6,7 @@
  */
 import { isModalOpen } from "../keyboard";
 import { byId } from "../dom";
+import { reveal } from "../layout-window/slot-window";
 import { onDocumentRendered } from "../document-events";
 import { readSetting, writeSetting } from "../storage";
 import { buildOutline, type OutlineEntry } from "./build";
@@ -81,6 +82,7 @@ function markEntry(button: HTMLButtonElement | undefined, force = false): void {
 }
 
 function scrollToHeading(entry: OutlineEntry, button: HTMLButtonElement): void {
+  reveal(entry.heading);
   entry.heading.scrollIntoView({ block: "start" });
   markEntry(button);
 }

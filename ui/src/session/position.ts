@@ -3,6 +3,7 @@
  * begins. Held by element rather than by pixels, so an edit above the view, or images that
  * load late, do not move the text being read.
  */
+import { reveal } from "../layout-window/slot-window";
 
 export interface Anchor {
   /** The element's tag and the start of its text (or an image's path): found again by that. */
@@ -78,6 +79,7 @@ export function restoreAnchor(
   if (!element) {
     scroll.scrollTop = anchor.scrollTop;
   } else {
+    reveal(element);
     const viewTop = rectOf(scroll).top;
     scroll.scrollTop += rectOf(element).top - viewTop + anchor.offset;
   }

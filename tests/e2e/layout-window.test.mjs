@@ -1,0 +1,137 @@
+// A long document lays out only the blocks near the view, and the reader never notices: scrolling
+// to the end and back, paging, following an anchor far down and finding a word far down all show
+// the right text in view, and the PDF holds every block. Its markup stays as rendered.
+import { describe, it } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { start } from "./lib/app.mjs";
+import { scratchFolder } from "./lib/scratch.mjs";
+import { printToPdf } from "./lib/export.mjs";
+import { settle, waitForDocument, waitUntilInView } from "./lib/viewer.mjs";
+
+const SECTIONS = 1200; // two top-level blocks each: well past the window's threshold
+
+function longDocument() {
+  const parts = ["# Long\n\nThe first paragraph: [to a far section](#section-1100)."];
+  for (let n = 1; n <= SECTIONS; n++) {
+    parts.push(`## Section ${n}`, `Paragraph ${n} of the long document, word-${n}-marker, tango${n}x, with *some* text to wrap.`);
+  }
+  parts.push("The last paragraph zulu-9013.");
+  return parts.join("\n\n") + "\n";
+}
+
+const folder = scratchFolder({ "long.md": longDocument() });
+
+/** What the view shows: the text at its middle and the laid-out blocks. */
+function inView(app) {
+  return app.execute(() => {
+    const view = document.getElementById("scroll").getBoundingClientRect();
+    const content = document.getElementById("content");
+    const middle = document.elementFromPoint(view.left + view.width / 2, view.top + view.height / 2);
+    const laidOut = [...content.children].filter((block) => block.getBoundingClientRect().height > 0).length;
+    const visible = [...content.children].filter((block) => {
+      const box = block.getBoundingClientRect();
+      return box.height > 0 && box.bottom > view.top && box.top < view.bottom;
+    });
+    return {
+      laidOut,
+      blocks: content.children.length,
+      windowed: Boolean(content.shadowRoot),
+      blank: !middle || !(content.contains(middle) || middle === content),
+      visible: visible.map((block) => block.textContent),
+    };
+  });
+}
+
+async function openLong(t) {
+  const app = await start({ args: [path.join(folder, "long.md")] });
+  t.after(() => app.stop());
+  await waitForDocument(app, "zulu-9013", { timeout: 120_000 });
+  await app.waitFor(() => app.execute(() => Boolean(document.getElementById("content").shadowRoot)), {
+    timeout: 60_000,
+    message: "the window in place",
+  });
+  await settle(app);
+  return app;
+}
+
+describe("a long document laid out near the view", () => {
+  it("keeps few blocks laid out and shows the right text scrolled to the end, back and by pages", async (t) => {
+    const app = await openLong(t);
+    const before = await app.execute(() => document.getElementById("content").innerHTML);
+    let state = await inView(app);
+    assert.equal(state.windowed, true);
+    assert.equal(state.blocks, 2 * SECTIONS + 3);
+    assert.ok(state.laidOut < 200, `${state.laidOut} blocks laid out`);
+    assert.match(state.visible[0], /^Long/);
+
+    await app.key("End");
+    await waitUntilInView(app, "#content > p:last-child", { message: "the last paragraph after End" });
+    state = await inView(app);
+    assert.ok(state.visible.includes("The last paragraph zulu-9013."));
+
+    for (let page = 0; page < 4; page++) {
+      await app.key("Page_Up");
+      await settle(app);
+      state = await inView(app);
+      assert.equal(state.blank, false, `page up ${page + 1}: text in view`);
+      assert.ok(state.visible.some((text) => /^Section 11\d\d$/.test(text)), `page up ${page + 1}: ${state.visible}`);
+    }
+
+    await app.key("Home");
+    await waitUntilInView(app, "#content > h1", { message: "the title after Home" });
+    for (let page = 0; page < 4; page++) {
+      await app.key("Page_Down");
+      await settle(app);
+      state = await inView(app);
+      assert.equal(state.blank, false, `page down ${page + 1}: text in view`);
+    }
+    assert.ok(state.laidOut < 200, `${state.laidOut} blocks laid out`);
+    assert.equal(await app.execute(() => document.getElementById("content").innerHTML), before, "markup as rendered");
+  });
+
+  it("follows an anchor to a far heading and finds a word far down", async (t) => {
+    const app = await openLong(t);
+    await app.clickText("#content a", "to a far section");
+    // At the view's top, give or take the part of a pixel a scroll position cannot express.
+    await app.waitFor(
+      () =>
+        app.execute(() => {
+          const box = document.getElementById("section-1100").getBoundingClientRect();
+          const view = document.getElementById("scroll").getBoundingClientRect();
+          return box.height > 0 && Math.abs(box.top - view.top) < 1;
+        }),
+      { message: "the far heading at the view's top after the link" },
+    );
+
+    await app.key("Home");
+    await waitUntilInView(app, "#content > h1", { message: "the title after Home" });
+    await app.key("ctrl+f");
+    await app.waitInPage(() => document.activeElement?.id === "find-input");
+    await app.type("tango1150x");
+    await app.waitInPage(() => document.getElementById("find-input").value === "tango1150x");
+    await app.waitFor(
+      () =>
+        app.execute(() => {
+          const range = [...(CSS.highlights.get("find-current") ?? [])][0];
+          const box = range?.getBoundingClientRect();
+          const view = document.getElementById("scroll").getBoundingClientRect();
+          return range?.toString() === "tango1150x" && box.height > 0 && box.top >= view.top && box.bottom <= view.bottom;
+        }),
+      { message: "the match far down in view" },
+    );
+    assert.equal(await app.text("#find-count"), "1 of 1");
+  });
+
+  it("prints every block into the PDF", async (t) => {
+    const app = await openLong(t);
+    const pdf = await printToPdf(app, folder, "long.pdf");
+    const text = execFileSync("pdftotext", [pdf, "-"], { encoding: "utf8" });
+    for (const marker of ["word-1-marker", "word-600-marker", "word-1200-marker", "zulu-9013"]) {
+      assert.ok(text.includes(marker), `${marker} printed`);
+    }
+    const state = await inView(app);
+    assert.ok(state.laidOut < 200, `the window is back after printing: ${state.laidOut} blocks laid out`);
+  });
+});

@@ -1,0 +1,211 @@
+/**
+ * Lays out only the top-level blocks of a long document near the view. `#content` becomes a
+ * shadow host whose shadow root holds a spacer, one manually assigned `<slot>` and a spacer; the
+ * slot is handed the blocks in the window, and blocks assigned nowhere get no style and no boxes.
+ * `#content`'s own children and their markup stay exactly as rendered (exports, ids and links
+ * read them). Short documents are left alone: the shadow root is only attached for a long one.
+ *
+ * A shadow root cannot be taken off again: once attached, every later document is handed to the
+ * slot whole (all assigned, which lays out exactly as without a shadow root) until it is long
+ * enough for a window of its own.
+ */
+import { BlockWindow, type Surface } from "./block-window";
+import type { BlockRange } from "./window";
+import { onBeforeDocumentReplaced, onDocumentRendered } from "../document-events";
+import { isModalOpen, isTypingTarget } from "../keyboard";
+
+/** Top-level blocks from which a complete document gets a window (the 20 KB start-up has ~100). */
+export const WINDOW_BLOCKS = 1000;
+
+interface Shadow {
+  slot: HTMLSlotElement;
+  before: HTMLElement;
+  after: HTMLElement;
+}
+
+const shadows = new WeakMap<HTMLElement, Shadow>();
+let active: { window: BlockWindow; content: HTMLElement; blocks: Element[]; index: Map<Element, number> } | null = null;
+let followAll: MutationObserver | null = null;
+
+function spacer(): HTMLElement {
+  const element = document.createElement("div");
+  element.setAttribute("aria-hidden", "true");
+  return element;
+}
+
+function shadowOf(content: HTMLElement): Shadow {
+  let shadow = shadows.get(content);
+  if (!shadow) {
+    const root = content.attachShadow({ mode: "open", slotAssignment: "manual" });
+    shadow = { slot: document.createElement("slot"), before: spacer(), after: spacer() };
+    root.append(shadow.before, shadow.slot, shadow.after);
+    shadows.set(content, shadow);
+  }
+  return shadow;
+}
+
+class SlotSurface implements Surface {
+  constructor(
+    private readonly blocks: Element[],
+    private readonly shadow: Shadow,
+    private readonly scroll: HTMLElement,
+  ) {}
+
+  show(range: BlockRange, before: number, after: number): void {
+    this.shadow.slot.assign(...this.blocks.slice(range.first, range.end));
+    this.shadow.before.style.height = `${before}px`;
+    this.shadow.after.style.height = `${after}px`;
+  }
+
+  measure(range: BlockRange): number[] {
+    const tops = this.blocks.slice(range.first, range.end).map((block) => block.getBoundingClientRect().top);
+    tops.push(this.shadow.after.getBoundingClientRect().top);
+    return tops.slice(1).map((top, i) => Math.max(0, top - tops[i]));
+  }
+
+  screenTop(index: number): number {
+    return this.blocks[index].getBoundingClientRect().top;
+  }
+
+  view() {
+    const top = this.scroll.getBoundingClientRect().top - this.shadow.before.getBoundingClientRect().top;
+    return { top, height: this.scroll.clientHeight };
+  }
+
+  viewScreenTop(): number {
+    return this.scroll.getBoundingClientRect().top;
+  }
+
+  scrollBy(delta: number): void {
+    // Setting the position stops a smooth scroll under way (End, Page Down): only a real shift.
+    if (Math.abs(delta) >= 1) this.scroll.scrollTop += delta;
+  }
+}
+
+/** Hands every child of `content` to its slot, now and whenever the children change. */
+function assignAll(content: HTMLElement): void {
+  const shadow = shadows.get(content);
+  if (!shadow) return;
+  const assign = () =>
+    shadow.slot.assign(...[...content.childNodes].filter((node) => node instanceof Element || node instanceof Text));
+  shadow.before.style.height = shadow.after.style.height = "0px";
+  assign();
+  followAll?.disconnect();
+  followAll = new MutationObserver(assign);
+  followAll.observe(content, { childList: true });
+}
+
+function stop(): void {
+  if (!active) return;
+  const { content } = active;
+  active = null;
+  assignAll(content);
+}
+
+function start(content: HTMLElement, scroll: HTMLElement): void {
+  stop();
+  const blocks = [...content.children];
+  if (blocks.length < WINDOW_BLOCKS) return;
+  followAll?.disconnect();
+  followAll = null;
+  // Every block is laid out until the shadow root comes: the reader may have scrolled while the
+  // document arrived, and the block being read stays where it is.
+  const reading = blockAtTop(blocks, scroll.getBoundingClientRect().top);
+  const screen = blocks[reading].getBoundingClientRect().top;
+  const facts = blocks.map((block) => ({ kind: block.localName, textLength: block.textContent?.length ?? 0 }));
+  const window = new BlockWindow(facts, new SlotSurface(blocks, shadowOf(content), scroll));
+  active = { window, content, blocks, index: new Map(blocks.map((block, i) => [block, i])) };
+  window.reveal(reading);
+  scroll.scrollTop += blocks[reading].getBoundingClientRect().top - screen;
+  window.follow();
+  // Children changed under the window (nothing should change a complete document): show them all.
+  followAll = new MutationObserver(stop);
+  followAll.observe(content, { childList: true });
+}
+
+/** The first laid-out block reaching below a screen offset (a binary search: tops only grow). */
+function blockAtTop(blocks: Element[], top: number): number {
+  let low = 0;
+  let high = blocks.length - 1;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (blocks[middle].getBoundingClientRect().bottom > top) high = middle;
+    else low = middle + 1;
+  }
+  return low;
+}
+
+/** The index of the top-level block holding a node, when a window is active. */
+function blockIndex(node: Node): number | undefined {
+  if (!active) return undefined;
+  let element: Node | null = node;
+  while (element && element.parentNode !== active.content) element = element.parentNode;
+  return element ? active.index.get(element as Element) : undefined;
+}
+
+/**
+ * Lays out the block holding a node, so that it can be measured and scrolled to: whatever
+ * finds, links to or restores a place in the document calls this first.
+ */
+export function reveal(node: Node): void {
+  const index = blockIndex(node);
+  if (index !== undefined) active!.window.reveal(index);
+}
+
+/** Lays out the blocks a selection spans, so that copying it copies their text. */
+function coverSelection(): void {
+  const selection = document.getSelection();
+  if (!active || !selection || selection.isCollapsed || !selection.rangeCount) return;
+  const range = selection.getRangeAt(0);
+  const { blocks } = active;
+  const first = blockIndex(range.startContainer) ?? (range.intersectsNode(blocks[0]) ? 0 : undefined);
+  const last = blockIndex(range.endContainer) ?? (range.intersectsNode(blocks[blocks.length - 1]) ? blocks.length - 1 : undefined);
+  if (first !== undefined && last !== undefined) active.window.cover(first, last + 1);
+}
+
+/** Every block laid out, for printing (the host's print and the PDF export); answers the way back. */
+export function layOutEverything(): () => void {
+  const window = active?.window;
+  window?.showAll();
+  return () => window?.back();
+}
+
+/**
+ * Home and End jump at once to the first or last block laid out: a smooth scroll aims at the end
+ * the estimates gave when it began, short of the real one once blocks are measured on the way.
+ */
+function jumpToAnEnd(event: KeyboardEvent, scroll: HTMLElement): void {
+  if (!active || (event.key !== "Home" && event.key !== "End")) return;
+  if (event.altKey || event.shiftKey || event.ctrlKey || event.metaKey || isModalOpen()) return;
+  const target = event.target;
+  if (isTypingTarget(target) || !(target === document.body || (target instanceof Node && scroll.contains(target)))) return;
+  event.preventDefault();
+  const { blocks, window } = active;
+  window.reveal(event.key === "Home" ? 0 : blocks.length - 1);
+  scroll.scrollTop = event.key === "Home" ? 0 : scroll.scrollHeight;
+}
+
+export function wireLayoutWindow(scroll: HTMLElement): void {
+  onDocumentRendered((rendered) => start(rendered, scroll));
+  onBeforeDocumentReplaced(stop);
+  scroll.addEventListener("scroll", () => active?.window.follow(), { passive: true });
+  // The column's width, the zoom or the theme changed: the blocks' heights did too.
+  let width = scroll.clientWidth;
+  new ResizeObserver(() => {
+    if (scroll.clientWidth === width) return;
+    width = scroll.clientWidth;
+    active?.window.remeasure();
+  }).observe(scroll);
+  new MutationObserver(() => active?.window.remeasure()).observe(document.documentElement, {
+    attributes: true,
+    attributeFilter: ["style", "data-theme"],
+  });
+  let back: (() => void) | null = null;
+  window.addEventListener("beforeprint", () => (back ??= layOutEverything()));
+  window.addEventListener("afterprint", () => {
+    back?.();
+    back = null;
+  });
+  document.addEventListener("copy", coverSelection, { capture: true });
+  window.addEventListener("keydown", (event) => jumpToAnEnd(event, scroll));
+}
