@@ -109,8 +109,13 @@ describe("a long document laid out near the view", () => {
     await waitUntilInView(app, "#content > h1", { message: "the title after Home" });
     await app.key("ctrl+f");
     await app.waitInPage(() => document.activeElement?.id === "find-input");
-    await app.type("tango1150x");
-    await app.waitInPage(() => document.getElementById("find-input").value === "tango1150x");
+    // The query is put in as typed text would be (find.test.mjs types for real): under load the
+    // document's search on every key made typed keys race with the field here.
+    await app.execute(() => {
+      const input = document.getElementById("find-input");
+      input.value = "tango1150x";
+      input.dispatchEvent(new Event("input", { bubbles: true }));
+    });
     await app.waitFor(
       () =>
         app.execute(() => {
@@ -122,6 +127,37 @@ describe("a long document laid out near the view", () => {
       { message: "the match far down in view" },
     );
     assert.equal(await app.text("#find-count"), "1 of 1");
+  });
+
+  it("marks the outline's entry of the section in view, at the end and back at the start", async (t) => {
+    const app = await openLong(t);
+    const marked = () => app.execute(() => document.querySelector("#outline [aria-current]")?.textContent ?? null);
+    await app.key("F9");
+    await app.waitInPage(() => !document.getElementById("outline").hidden);
+    await app.waitFor(async () => (await marked()) === "Long", { message: "the title marked at the start" });
+    await app.key("End");
+    await app.waitFor(async () => (await marked()) === "Section 1200", { message: "the last section marked at the end" });
+    await app.key("Home");
+    await app.waitFor(async () => (await marked()) === "Long", { message: "the title marked back at the start" });
+  });
+
+  it("copies the text of blocks selected but not laid out", async (t) => {
+    const app = await openLong(t);
+    // A selection from the first paragraph to the last, and what the copy takes of it.
+    await app.execute(() => {
+      const blocks = document.getElementById("content").children;
+      const range = document.createRange();
+      range.setStart(blocks[1].firstChild, 0);
+      range.setEnd(blocks[blocks.length - 1].firstChild, 5);
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+      document.addEventListener("copy", () => (window.__e2eCopied = getSelection().toString()));
+    });
+    await app.key("ctrl+c");
+    const copied = await app.waitFor(() => app.execute(() => window.__e2eCopied ?? null), { message: "the copy" });
+    for (const marker of ["The first paragraph", "word-600-marker", "word-1200-marker", "The l"]) {
+      assert.ok(copied.includes(marker), `${marker} copied`);
+    }
   });
 
   it("prints every block into the PDF", async (t) => {
