@@ -1,8 +1,10 @@
 /**
- * The page's side of the parse worker. One worker is kept between documents; stopping a parse
- * under way ends that worker (a parse cannot be interrupted otherwise) and the next document
- * starts a fresh one. Where no worker starts, or it fails to load, the document is parsed on
- * the page itself, with the same pieces.
+ * The page's side of the parse worker. Each document gets a worker of its own, ended as soon as
+ * its parse ends or is stopped: an idle worker is a second script heap holding the libraries and
+ * what the last parse left behind (about 85 MB in the web process after the 1 MB benchmark
+ * document), while starting one again costs a later open only the worker's start-up. Where no
+ * worker starts, or it fails to load, the document is parsed on the page itself, with the same
+ * pieces.
  */
 import type { ParseReply, ParseRequest } from "./parse-messages";
 import { parseInPieces } from "./parse-here";
@@ -14,8 +16,6 @@ export interface ParseStream {
   /** Stops the parse; no message reaches the listener afterwards. */
   stop(): void;
 }
-
-let idle: Worker | undefined;
 
 function newWorker(): Worker | undefined {
   return tryStartWorker(() => new Worker(new URL("./parse-worker.ts", import.meta.url), { type: "module" }));
@@ -34,8 +34,7 @@ function parseOnPage(text: string, listener: ParseListener): ParseStream {
 }
 
 export function startParsing(text: string, listener: ParseListener): ParseStream {
-  const worker = idle ?? newWorker();
-  idle = undefined;
+  const worker = newWorker();
   if (!worker) return parseOnPage(text, listener);
   let stopped = false;
   let heard = false;
@@ -46,8 +45,7 @@ export function startParsing(text: string, listener: ParseListener): ParseStream
     const message = event.data;
     if (message.type !== "piece") {
       stopped = true;
-      idle ??= worker;
-      if (idle !== worker) worker.terminate();
+      worker.terminate();
     }
     listener(message);
   };
