@@ -1,9 +1,9 @@
-// The parse worker lives only as long as its document's parse: an idle worker keeps a second
+// The parse worker outlives its document's parse only briefly: an idle worker keeps a second
 // script heap, with all it last parsed, in the web process. A fake worker stands in for the
 // engine's (jsdom has none) and answers what the test tells it to.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ParseReply } from "./parse-messages";
-import { startParsing } from "./parse-channel";
+import { IDLE_WORKER_MS, startParsing } from "./parse-channel";
 
 class FakeWorker {
   static started: FakeWorker[] = [];
@@ -38,28 +38,63 @@ const piece: ParseReply = { type: "piece", piece: { html: "<p>a</p>" } };
 
 describe("the parse worker's life", () => {
   beforeEach(() => {
+    vi.useFakeTimers();
     FakeWorker.started = [];
     vi.stubGlobal("Worker", FakeWorker);
   });
-  afterEach(() => vi.unstubAllGlobals());
+  afterEach(() => {
+    // Whatever a test left idle is ended, so that the next test starts without a kept worker.
+    vi.runOnlyPendingTimers();
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
 
   it.each<[string, ParseReply]>([
     ["done", { type: "done", parseMs: 1 }],
     ["failed", { type: "failed", message: "no" }],
-  ])("ends once the parse ends (%s), and the next document gets a fresh worker", (_, last) => {
+  ])("ends once idle for a while after its parse ends (%s); the next document gets a fresh one", (_, last) => {
     const heard: ParseReply[] = [];
     startParsing("first", (message) => heard.push(message));
     const [first] = FakeWorker.started;
     expect(first.posted).toEqual([{ text: "first" }]);
-    first.answer(piece);
-    expect(first.terminated).toBe(false);
-    first.answer(last);
-    expect(first.terminated).toBe(true);
+    first.answer(piece, last);
     expect(heard).toEqual([piece, last]);
+    vi.advanceTimersByTime(IDLE_WORKER_MS - 1);
+    expect(first.terminated).toBe(false);
+    vi.advanceTimersByTime(1);
+    expect(first.terminated).toBe(true);
 
     startParsing("second", () => {});
     expect(FakeWorker.started).toHaveLength(2);
     expect(FakeWorker.started[1].posted).toEqual([{ text: "second" }]);
+  });
+
+  it("serves the next document with the idle worker, which then waits its full idle time again", () => {
+    startParsing("first", () => {});
+    const [worker] = FakeWorker.started;
+    worker.answer({ type: "done", parseMs: 1 });
+    vi.advanceTimersByTime(IDLE_WORKER_MS - 1);
+
+    const heard: ParseReply[] = [];
+    startParsing("second", (message) => heard.push(message));
+    expect(FakeWorker.started).toHaveLength(1);
+    expect(worker.posted).toEqual([{ text: "first" }, { text: "second" }]);
+    vi.advanceTimersByTime(IDLE_WORKER_MS);
+    expect(worker.terminated).toBe(false); // busy with the second document
+    worker.answer(piece, { type: "done", parseMs: 1 });
+    expect(heard).toEqual([piece, { type: "done", parseMs: 1 }]);
+    vi.advanceTimersByTime(IDLE_WORKER_MS);
+    expect(worker.terminated).toBe(true);
+  });
+
+  it("keeps one idle worker at most", () => {
+    startParsing("first", () => {});
+    startParsing("second", () => {});
+    const [first, second] = FakeWorker.started;
+    first.answer({ type: "done", parseMs: 1 });
+    second.answer({ type: "done", parseMs: 1 });
+    expect(first.terminated).toBe(true);
+    expect(second.terminated).toBe(false);
   });
 
   it("ends when the parse is stopped, and its listener hears nothing more", () => {
@@ -87,7 +122,8 @@ describe("the parse worker's life", () => {
     const heard: ParseReply[] = [];
     startParsing("# Title", (message) => heard.push(message));
     FakeWorker.started[0].fail();
-    await vi.waitFor(() => expect(heard.at(-1)?.type).toBe("done"));
+    await vi.runAllTimersAsync();
+    expect(heard.at(-1)?.type).toBe("done");
     expect(heard[0]).toMatchObject({ type: "piece", piece: { html: expect.stringContaining("<h1") } });
   });
 });

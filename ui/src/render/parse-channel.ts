@@ -1,10 +1,11 @@
 /**
- * The page's side of the parse worker. Each document gets a worker of its own, ended as soon as
- * its parse ends or is stopped: an idle worker is a second script heap holding the libraries and
- * what the last parse left behind (about 85 MB in the web process after the 1 MB benchmark
- * document), while starting one again costs a later open only the worker's start-up. Where no
- * worker starts, or it fails to load, the document is parsed on the page itself, with the same
- * pieces.
+ * The page's side of the parse worker. A worker whose parse has ended waits a short while for
+ * the next document (a reload while the file is being edited, another open) and is then ended:
+ * an idle worker is a second script heap holding the libraries and what its last parse left
+ * behind (about 85 MB in the web process after the 1 MB benchmark document), while a fresh one
+ * costs the next open a few hundred milliseconds. Stopping a parse under way ends its worker (a
+ * parse cannot be interrupted otherwise). Where no worker starts, or it fails to load, the
+ * document is parsed on the page itself, with the same pieces.
  */
 import type { ParseReply, ParseRequest } from "./parse-messages";
 import { parseInPieces } from "./parse-here";
@@ -15,6 +16,26 @@ export type ParseListener = (message: ParseReply) => void;
 export interface ParseStream {
   /** Stops the parse; no message reaches the listener afterwards. */
   stop(): void;
+}
+
+/** How long a worker whose parse has ended is kept for the next document. */
+export const IDLE_WORKER_MS = 5000;
+
+let idle: { worker: Worker; timer: ReturnType<typeof setTimeout> } | undefined;
+
+/** Keeps a worker for the next document, ending the one kept before, until the idle time is up. */
+function keepIdle(worker: Worker): void {
+  takeIdle()?.terminate();
+  const timer = setTimeout(() => takeIdle()?.terminate(), IDLE_WORKER_MS);
+  idle = { worker, timer };
+}
+
+function takeIdle(): Worker | undefined {
+  if (!idle) return undefined;
+  clearTimeout(idle.timer);
+  const { worker } = idle;
+  idle = undefined;
+  return worker;
 }
 
 function newWorker(): Worker | undefined {
@@ -34,7 +55,7 @@ function parseOnPage(text: string, listener: ParseListener): ParseStream {
 }
 
 export function startParsing(text: string, listener: ParseListener): ParseStream {
-  const worker = newWorker();
+  const worker = takeIdle() ?? newWorker();
   if (!worker) return parseOnPage(text, listener);
   let stopped = false;
   let heard = false;
@@ -45,7 +66,7 @@ export function startParsing(text: string, listener: ParseListener): ParseStream
     const message = event.data;
     if (message.type !== "piece") {
       stopped = true;
-      worker.terminate();
+      keepIdle(worker);
     }
     listener(message);
   };
