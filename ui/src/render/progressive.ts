@@ -31,6 +31,9 @@ export const SLICE_BUDGET_MS = 12;
  */
 export const INSERT_AFTER_LENGTH = 48 * 1024;
 
+/** Frames begun after a change to the shown document before the next change. */
+const FRAMES_BETWEEN_CHANGES = 2;
+
 /** The content element's class while the rest of a document arrives (styles/document.css). */
 const ARRIVING = "arriving";
 
@@ -75,6 +78,9 @@ class ProgressiveRendering implements RenderJob {
   private parsed = false;
   private started = false;
   private scheduled = false;
+  /** Frames begun since the shown document last changed (one: the change is being laid out). */
+  private framesSinceChange = FRAMES_BETWEEN_CHANGES;
+  private changes = 0;
   private readonly stream: ParseStream;
   private readonly content = document.getElementById("content")!;
   private readonly context: FinishContext;
@@ -134,14 +140,16 @@ class ProgressiveRendering implements RenderJob {
   }
 
   private schedule(): void {
-    if (this.scheduled) return;
+    if (this.scheduled || current !== this || !this.workNow()) return;
     this.scheduled = true;
     this.wake.port2.postMessage(null);
   }
 
   /**
    * One slice: as many pieces as fit in the budget (at least one), and no more than one
-   * insertion's worth, so that the frame after it lays out at most that much.
+   * insertion's worth. The shown document changes at most every other frame, and only in a
+   * slice that follows a frame without layout work of ours: the frame after an insertion lays
+   * it out, and an insertion right after that frame would add its own work to the same gap.
    */
   private slice(): void {
     this.scheduled = false;
@@ -149,13 +157,18 @@ class ProgressiveRendering implements RenderJob {
     const started = performance.now();
     const withinBudget = () => performance.now() - started < SLICE_BUDGET_MS || !this.started;
     try {
-      while (this.waiting() && this.gatheredLength < INSERT_AFTER_LENGTH && withinBudget()) {
+      while (this.waiting() && !this.gatheredEnough() && withinBudget() && this.framesSinceChange > 0) {
         this.prepare(this.next());
         if (!this.started) this.showFirst();
       }
-      const done = !this.waiting() && this.parsed;
-      if (done || this.gatheredLength >= INSERT_AFTER_LENGTH) this.insertGathered();
-      if (done) this.finish();
+      if (this.framesSinceChange >= FRAMES_BETWEEN_CHANGES) {
+        if (this.gatheredEnough() || (this.done() && this.gatheredLength > 0)) {
+          this.insertGathered();
+          this.holdForFrames();
+        } else if (this.done()) {
+          this.finish();
+        }
+      }
     } catch (error) {
       this.fail(error);
       return;
@@ -164,7 +177,35 @@ class ProgressiveRendering implements RenderJob {
       this.times.slice = Math.max(this.times.slice, ms);
       traceWork("slice", ms);
     }
-    if (this.waiting()) this.schedule();
+    this.schedule();
+  }
+
+  private gatheredEnough(): boolean {
+    return this.gatheredLength >= INSERT_AFTER_LENGTH;
+  }
+
+  private done(): boolean {
+    return this.parsed && !this.waiting();
+  }
+
+  /** Whether a slice now would do anything: prepare a piece, insert, or finish. */
+  private workNow(): boolean {
+    if (this.framesSinceChange === 0) return false;
+    if (this.waiting() && !this.gatheredEnough()) return true;
+    return this.framesSinceChange >= FRAMES_BETWEEN_CHANGES && (this.gatheredEnough() || this.done());
+  }
+
+  /** Counts the frames begun from a change to the shown document on, waking the slices at each. */
+  private holdForFrames(): void {
+    const change = ++this.changes;
+    this.framesSinceChange = 0;
+    const counted = () => {
+      if (change !== this.changes) return;
+      this.framesSinceChange++;
+      if (this.framesSinceChange < FRAMES_BETWEEN_CHANGES) afterNextFrame(counted);
+      this.schedule();
+    };
+    afterNextFrame(counted);
   }
 
   private waiting(): boolean {
@@ -229,12 +270,15 @@ class ProgressiveRendering implements RenderJob {
   }
 
   private showFirst(): void {
+    // Scrolled to the top before the new content goes in: set after, the position would make
+    // the page lay the first screen out at once, inside this slice, on top of the frame's own work.
+    document.getElementById("scroll")!.scrollTop = 0;
     this.insertGathered();
+    this.holdForFrames();
     this.started = true;
     this.content.classList.add(ARRIVING);
     this.content.hidden = false;
     document.getElementById("empty")!.hidden = true;
-    document.getElementById("scroll")!.scrollTop = 0;
     traceMark("first-screen");
     this.settleShown(true);
   }
@@ -263,6 +307,30 @@ class ProgressiveRendering implements RenderJob {
     current = job;
     return job;
   }
+}
+
+/**
+ * The longest wait for the next frame, in ms. A window that draws no frames (hidden, or
+ * minimised) holds back rendering this long per insertion at most; a hidden document does not
+ * wait at all.
+ */
+export const FRAME_WAIT = { limitMs: 100 };
+
+/** Calls back once the next frame has begun, or soon where no frame may come. */
+function afterNextFrame(callback: () => void): void {
+  if (document.hidden || typeof requestAnimationFrame !== "function") {
+    setTimeout(callback, 0);
+    return;
+  }
+  let frame = 0;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const once = () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+    callback();
+  };
+  frame = requestAnimationFrame(once);
+  timer = setTimeout(once, FRAME_WAIT.limitMs);
 }
 
 /**
