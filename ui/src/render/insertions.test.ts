@@ -9,6 +9,7 @@ import { FRAME_WAIT, INSERT_AFTER_LENGTH, renderProgressively } from "./progress
 
 const PARAGRAPHS = Array.from({ length: 3000 }, (_, i) => `Paragraph ${i} with a few plain words in it.`);
 const LONG = PARAGRAPHS.join("\n\n");
+const BIG_CODE = "```\n" + Array.from({ length: 1000 }, (_, i) => `line ${i} of a long code block`).join("\n") + "\n```";
 
 /** The HTML length of each batch of blocks put into the content element. */
 function watchInsertions(): () => number[] {
@@ -56,32 +57,30 @@ describe("insertions while a long document arrives", () => {
     };
   }
 
-  it("leave a frame that lays an insertion out, and the completion, to themselves", async () => {
+  it("change the shown document at most once a frame, the completion in a frame of its own", async () => {
     const beginFrame = handDrivenFrames();
     // Slices are slow here: a frame must not be given up on while the test's own loop is busy.
     FRAME_WAIT.limitMs = 60_000;
     let frames = 0;
-    const changedAtFrame: number[] = [];
+    // One entry per task that changed the content element (its records come in one batch).
+    const changedInFrame: number[] = [];
     const content = document.getElementById("content")!;
-    const observer = new MutationObserver(() => changedAtFrame.push(frames));
+    const observer = new MutationObserver(() => changedInFrame.push(frames));
     observer.observe(content, { childList: true, attributes: true, attributeFilter: ["class"] });
     const job = renderProgressively(LONG, "/d/long.md");
     let complete = false;
     void job.complete.then(() => (complete = true));
-    // Several tasks between frames (fewer than the wait for a frame lasts): a slice that did not
-    // wait would change the page within one.
+    // Several tasks between frames (fewer than the wait for a frame lasts): slices that did not
+    // wait for a frame would change the page twice within one.
     while (!complete) {
       for (let task = 0; task < 4 && !complete; task++) await new Promise((resolve) => setTimeout(resolve, 0));
-      await Promise.resolve(observer.takeRecords().forEach(() => changedAtFrame.push(frames)));
       beginFrame();
       frames++;
     }
+    await new Promise((resolve) => setTimeout(resolve, 0));
     observer.disconnect();
-    const distinctFrames = [...new Set(changedAtFrame)];
-    expect(distinctFrames.length).toBeGreaterThan(3);
-    for (let i = 1; i < distinctFrames.length; i++) {
-      expect(distinctFrames[i] - distinctFrames[i - 1]).toBeGreaterThanOrEqual(2);
-    }
+    expect(changedInFrame.length).toBeGreaterThan(3);
+    expect(new Set(changedInFrame).size).toBe(changedInFrame.length);
     expect(document.querySelectorAll("#content > p")).toHaveLength(PARAGRAPHS.length);
   }, 60_000);
 
@@ -98,15 +97,25 @@ describe("insertions while a long document arrives", () => {
     expect(document.querySelectorAll("#content > p")).toHaveLength(2500);
   }, 60_000);
 
-  it("carry at most one insertion's worth and one piece, however fast the pieces are finished", async () => {
-    // A clock that never moves: every slice has all the time it wants.
-    vi.spyOn(performance, "now").mockReturnValue(0);
-    const insertions = watchInsertions();
-    const job = renderProgressively(LONG, "/d/long.md");
-    expect(await job.complete).toBe(true);
-    const sizes = insertions();
-    expect(sizes.length).toBeGreaterThan(2);
-    expect(Math.max(...sizes)).toBeLessThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
-    expect(document.querySelectorAll("#content > p")).toHaveLength(PARAGRAPHS.length);
-  }, 60_000);
+  it.each([
+    ["ordinary pieces", LONG, 0],
+    // A code block longer than most pieces comes as one piece: it goes in with little or nothing else.
+    ["a piece longer than most", `${LONG}\n\n${BIG_CODE}\n\n${LONG}`, 1],
+  ])(
+    "carry at most one insertion's worth and one ordinary piece, however fast the pieces are finished: %s",
+    async (_, text, codeBlocks) => {
+      // A clock that never moves: every slice has all the time it wants.
+      vi.spyOn(performance, "now").mockReturnValue(0);
+      const insertions = watchInsertions();
+      const job = renderProgressively(text, "/d/long.md");
+      expect(await job.complete).toBe(true);
+      const sizes = insertions();
+      expect(sizes.length).toBeGreaterThan(2);
+      const bound = Math.max(INSERT_AFTER_LENGTH, BIG_CODE.length) + 2 * PIECE_SIZES.rest;
+      expect(Math.max(...sizes)).toBeLessThan(bound);
+      expect(document.querySelectorAll("#content > p")).toHaveLength(text === LONG ? PARAGRAPHS.length : 2 * PARAGRAPHS.length);
+      expect(document.querySelectorAll("#content > pre")).toHaveLength(codeBlocks);
+    },
+    60_000,
+  );
 });

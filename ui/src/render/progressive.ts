@@ -13,7 +13,7 @@ import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
 import { appendContinuation, continuedBlock, withOpening } from "./continuation";
 import type { ParseReply } from "./parse-messages";
-import type { Piece } from "./pieces";
+import { PIECE_SIZES, type Piece } from "./pieces";
 import { appendPlainRows, plainRows } from "./plain-rows";
 import { holdReferences, settleReferences, type HeldReference } from "./references";
 import { sanitizeToFragment } from "./sanitize";
@@ -23,16 +23,14 @@ export const SLICE_BUDGET_MS = 12;
 
 /**
  * How much HTML, in code units, finished pieces gather before they join the shown document.
- * Each change to the document costs the next frame a layout and paint with a fixed part of
- * tens of milliseconds in the web view, whatever the size of the change, and a part that
- * grows with the HTML added (about a millisecond per kilobyte). Pieces gathered off the page
- * and put in together pay the fixed part once for many of them, and this much keeps the
- * frame that lays them out near the stall bound.
+ * Each change to the document costs the next frame a layout that grows with the HTML added
+ * (about a millisecond per kilobyte) and, when the change holds formulas, a part of tens of
+ * milliseconds that grows with the formulas already shown, whatever the size of the change (the
+ * web view's own work after layout). Pieces gathered off the page and put in together pay that
+ * part once for many of them, and this much keeps the frame that lays them out near the stall
+ * bound. A piece far longer than most goes in with little or nothing else.
  */
 export const INSERT_AFTER_LENGTH = 48 * 1024;
-
-/** Frames begun after a change to the shown document before the next change. */
-const FRAMES_BETWEEN_CHANGES = 2;
 
 /** The content element's class while the rest of a document arrives (styles/document.css). */
 const ARRIVING = "arriving";
@@ -78,9 +76,8 @@ class ProgressiveRendering implements RenderJob {
   private parsed = false;
   private started = false;
   private scheduled = false;
-  /** Frames begun since the shown document last changed (one: the change is being laid out). */
-  private framesSinceChange = FRAMES_BETWEEN_CHANGES;
-  private changes = 0;
+  /** Set when the shown document changed, until the frame that lays the change out begins. */
+  private awaitingFrame = false;
   private readonly stream: ParseStream;
   private readonly content = document.getElementById("content")!;
   private readonly context: FinishContext;
@@ -147,9 +144,9 @@ class ProgressiveRendering implements RenderJob {
 
   /**
    * One slice: as many pieces as fit in the budget (at least one), and no more than one
-   * insertion's worth. The shown document changes at most every other frame, and only in a
-   * slice that follows a frame without layout work of ours: the frame after an insertion lays
-   * it out, and an insertion right after that frame would add its own work to the same gap.
+   * insertion's worth. A slice that changes the shown document is the last before the frame
+   * that lays the change out: more work would stretch that frame, and a second insertion in it
+   * would double its layout.
    */
   private slice(): void {
     this.scheduled = false;
@@ -157,17 +154,18 @@ class ProgressiveRendering implements RenderJob {
     const started = performance.now();
     const withinBudget = () => performance.now() - started < SLICE_BUDGET_MS || !this.started;
     try {
-      while (this.waiting() && !this.gatheredEnough() && withinBudget() && this.framesSinceChange > 0) {
+      while (this.waiting() && !this.gatheredEnough() && withinBudget() && !this.awaitingFrame) {
         this.prepare(this.next());
         if (!this.started) this.showFirst();
       }
-      if (this.framesSinceChange >= FRAMES_BETWEEN_CHANGES) {
-        if (this.gatheredEnough() || (this.done() && this.gatheredLength > 0)) {
-          this.insertGathered();
-          this.holdForFrames();
-        } else if (this.done()) {
-          this.finish();
-        }
+      if (this.awaitingFrame) {
+        // the first screen went in
+      } else if (this.gatheredEnough() || (this.done() && this.gatheredLength > 0)) {
+        this.insertGathered();
+        this.awaitFrame();
+      } else if (this.done()) {
+        // after the frame that laid out the last insertion, not in it
+        this.finish();
       }
     } catch (error) {
       this.fail(error);
@@ -180,8 +178,15 @@ class ProgressiveRendering implements RenderJob {
     this.schedule();
   }
 
+  /**
+   * Whether the gathered pieces make an insertion: its worth, or so much that the next piece,
+   * longer than most, would take it past that by more than an ordinary piece.
+   */
   private gatheredEnough(): boolean {
-    return this.gatheredLength >= INSERT_AFTER_LENGTH;
+    if (this.gatheredLength >= INSERT_AFTER_LENGTH) return true;
+    if (this.gatheredLength === 0 || !this.waiting()) return false;
+    const next = this.queue[this.queueStart].html.length;
+    return this.gatheredLength + next > INSERT_AFTER_LENGTH + PIECE_SIZES.rest;
   }
 
   private done(): boolean {
@@ -190,22 +195,16 @@ class ProgressiveRendering implements RenderJob {
 
   /** Whether a slice now would do anything: prepare a piece, insert, or finish. */
   private workNow(): boolean {
-    if (this.framesSinceChange === 0) return false;
-    if (this.waiting() && !this.gatheredEnough()) return true;
-    return this.framesSinceChange >= FRAMES_BETWEEN_CHANGES && (this.gatheredEnough() || this.done());
+    return !this.awaitingFrame && (this.waiting() || this.done());
   }
 
-  /** Counts the frames begun from a change to the shown document on, waking the slices at each. */
-  private holdForFrames(): void {
-    const change = ++this.changes;
-    this.framesSinceChange = 0;
-    const counted = () => {
-      if (change !== this.changes) return;
-      this.framesSinceChange++;
-      if (this.framesSinceChange < FRAMES_BETWEEN_CHANGES) afterNextFrame(counted);
+  /** Holds the slices until the next frame has begun. */
+  private awaitFrame(): void {
+    this.awaitingFrame = true;
+    afterNextFrame(() => {
+      this.awaitingFrame = false;
       this.schedule();
-    };
-    afterNextFrame(counted);
+    });
   }
 
   private waiting(): boolean {
@@ -274,7 +273,7 @@ class ProgressiveRendering implements RenderJob {
     // the page lay the first screen out at once, inside this slice, on top of the frame's own work.
     document.getElementById("scroll")!.scrollTop = 0;
     this.insertGathered();
-    this.holdForFrames();
+    this.awaitFrame();
     this.started = true;
     this.content.classList.add(ARRIVING);
     this.content.hidden = false;
