@@ -26,6 +26,8 @@ interface Shadow {
 const shadows = new WeakMap<HTMLElement, Shadow>();
 let active: { window: BlockWindow; content: HTMLElement; blocks: Element[]; index: Map<Element, number> } | null = null;
 let followAll: MutationObserver | null = null;
+/** A window waiting for the frame after its document completed. */
+let pendingStart = 0;
 
 function spacer(): HTMLElement {
   const element = document.createElement("div");
@@ -96,6 +98,7 @@ function assignAll(content: HTMLElement): void {
 }
 
 function stop(): void {
+  cancelAnimationFrame(pendingStart);
   if (!active) return;
   const { content } = active;
   active = null;
@@ -186,7 +189,13 @@ function jumpToAnEnd(event: KeyboardEvent, scroll: HTMLElement): void {
 }
 
 export function wireLayoutWindow(scroll: HTMLElement): void {
-  onDocumentRendered((rendered) => start(rendered, scroll));
+  // The frame that completes a document lays it all out anyway; the window comes in the frame
+  // after it, where finding the block in view reads a layout that is already done.
+  onDocumentRendered((rendered) => {
+    stop();
+    if (rendered.childElementCount < WINDOW_BLOCKS) return;
+    pendingStart = requestAnimationFrame(() => start(rendered, scroll));
+  });
   onBeforeDocumentReplaced(stop);
   scroll.addEventListener("scroll", () => active?.window.follow(), { passive: true });
   // The column's width, the zoom or the theme changed: the blocks' heights did too.
