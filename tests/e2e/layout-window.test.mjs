@@ -44,6 +44,19 @@ function inView(app) {
   });
 }
 
+/** Waits until the linked far heading is at the view's top (within the part of a pixel a scroll position cannot express). */
+function farHeadingAtTop(app) {
+  return app.waitFor(
+    () =>
+      app.execute(() => {
+        const box = document.getElementById("section-1100").getBoundingClientRect();
+        const view = document.getElementById("scroll").getBoundingClientRect();
+        return box.height > 0 && Math.abs(box.top - view.top) < 1;
+      }),
+    { message: "the far heading at the view's top after the link" },
+  );
+}
+
 async function openLong(t) {
   const app = await start({ args: [path.join(folder, "long.md")] });
   t.after(() => app.stop());
@@ -94,16 +107,11 @@ describe("a long document laid out near the view", () => {
   it("follows an anchor to a far heading and finds a word far down", async (t) => {
     const app = await openLong(t);
     await app.clickText("#content a", "to a far section");
-    // At the view's top, give or take the part of a pixel a scroll position cannot express.
-    await app.waitFor(
-      () =>
-        app.execute(() => {
-          const box = document.getElementById("section-1100").getBoundingClientRect();
-          const view = document.getElementById("scroll").getBoundingClientRect();
-          return box.height > 0 && Math.abs(box.top - view.top) < 1;
-        }),
-      { message: "the far heading at the view's top after the link" },
-    );
+    await farHeadingAtTop(app);
+
+    // Back returns to the place the link was followed from, laid out again.
+    await app.key("alt+Left");
+    await waitUntilInView(app, "#content > p", { message: "the first paragraph after going back" });
 
     await app.key("Home");
     await waitUntilInView(app, "#content > h1", { message: "the title after Home" });
@@ -139,6 +147,34 @@ describe("a long document laid out near the view", () => {
     await app.waitFor(async () => (await marked()) === "Section 1200", { message: "the last section marked at the end" });
     await app.key("Home");
     await app.waitFor(async () => (await marked()) === "Long", { message: "the title marked back at the start" });
+  });
+
+  // Not yet: after a zoom the window lands about the zoom's ratio away from the block being read
+  // (the heading at block 2,200 zoomed to 110% gave a window at blocks 2,000–2,044).
+  it("keeps the block being read in view through a zoom", { todo: "the window does not yet follow a zoom" }, async (t) => {
+    const app = await openLong(t);
+    await app.clickText("#content a", "to a far section");
+    await farHeadingAtTop(app);
+    const heading = () =>
+      app.execute(() => {
+        const box = document.getElementById("section-1100").getBoundingClientRect();
+        const view = document.getElementById("scroll").getBoundingClientRect();
+        return { laidOut: box.height > 0, offset: box.top - view.top };
+      });
+    const before = await heading();
+    await app.key("ctrl+plus");
+    await app.key("ctrl+plus");
+    await app.waitFor(
+      () => app.execute(() => document.documentElement.style.getPropertyValue("--document-zoom") === "1.25"),
+      { message: "zoomed to 125%" },
+    );
+    await settle(app);
+    const after = await heading();
+    assert.equal(after.laidOut, true);
+    assert.ok(Math.abs(after.offset - before.offset) < 2, `the heading moved from ${before.offset} to ${after.offset}`);
+    const state = await inView(app);
+    assert.equal(state.blank, false);
+    assert.ok(state.visible.includes("Section 1100"), `${state.visible}`);
   });
 
   it("copies the text of blocks selected but not laid out", async (t) => {

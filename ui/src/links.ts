@@ -76,8 +76,11 @@ function scrollToId(id: string): void {
   const target = document.getElementById(id);
   // Default alignment (top of the document area), and never animated; back returns here.
   if (target) {
-    reveal(target);
-    jumpWithinDocument(() => target.scrollIntoView({ block: "start", inline: "nearest", behavior: "instant" }));
+    // Laid out inside the jump: the place left behind is noted before anything moves.
+    jumpWithinDocument(() => {
+      reveal(target);
+      target.scrollIntoView({ block: "start", inline: "nearest", behavior: "instant" });
+    });
   }
 }
 

@@ -83,8 +83,15 @@ export class BlockWindow {
 
   /** Every measurement is stale (the column's width, the zoom or the fonts changed). */
   remeasure(): void {
+    // The layout changed under the heights (a zoom scales every block): the block being read is
+    // found on screen, where it is now, not from the heights.
+    const top = this.surface.viewScreenTop();
+    let index = this.shown.first;
+    while (index + 1 < this.shown.end && this.surface.screenTop(index + 1) <= top) index++;
+    const screenTop = index < this.shown.end ? this.surface.screenTop(index) : undefined;
     this.heights.forgetMeasurements();
-    this.placeAround(this.anchorOfView(), undefined, true);
+    if (screenTop === undefined) this.placeAround(this.anchorOfView(), undefined, true);
+    else this.placeAround({ index, offset: Math.max(0, top - screenTop) }, undefined, true, screenTop);
   }
 
   /** Lays out every block (printing) until `back`, holding the block being read. */

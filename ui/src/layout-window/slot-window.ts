@@ -48,6 +48,7 @@ function shadowOf(content: HTMLElement): Shadow {
 
 class SlotSurface implements Surface {
   constructor(
+    private readonly content: HTMLElement,
     private readonly blocks: Element[],
     private readonly shadow: Shadow,
     private readonly scroll: HTMLElement,
@@ -55,8 +56,10 @@ class SlotSurface implements Surface {
 
   show(range: BlockRange, before: number, after: number): void {
     this.shadow.slot.assign(...this.blocks.slice(range.first, range.end));
-    this.shadow.before.style.height = `${before}px`;
-    this.shadow.after.style.height = `${after}px`;
+    // Heights are measured on screen; the spacers sit inside the zoomed document.
+    const zoom = Number.parseFloat(getComputedStyle(this.content).zoom) || 1;
+    this.shadow.before.style.height = `${before / zoom}px`;
+    this.shadow.after.style.height = `${after / zoom}px`;
   }
 
   measure(range: BlockRange): number[] {
@@ -116,7 +119,7 @@ function start(content: HTMLElement, scroll: HTMLElement): void {
   const reading = blockAtTop(blocks, scroll.getBoundingClientRect().top);
   const screen = blocks[reading].getBoundingClientRect().top;
   const facts = blocks.map((block) => ({ kind: block.localName, textLength: block.textContent?.length ?? 0 }));
-  const window = new BlockWindow(facts, new SlotSurface(blocks, shadowOf(content), scroll));
+  const window = new BlockWindow(facts, new SlotSurface(content, blocks, shadowOf(content), scroll));
   active = { window, content, blocks, index: new Map(blocks.map((block, i) => [block, i])) };
   window.reveal(reading);
   scroll.scrollTop += blocks[reading].getBoundingClientRect().top - screen;
