@@ -1,13 +1,15 @@
 // A long document joins the shown page in insertions of bounded size: each insertion costs the
 // next frame a layout that grows with the HTML it adds, so one slice that finished many pieces
-// quickly must not put them all in at once.
+// quickly must not put them all in at once, and two insertions never share a frame. Where no
+// frame comes (a hidden window renders an export), the document still completes.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { loadSkeleton } from "../testing/skeleton";
 import { PIECE_SIZES } from "./pieces";
-import { INSERT_AFTER_LENGTH, renderProgressively } from "./progressive";
+import { FRAME_WAIT, INSERT_AFTER_LENGTH, renderProgressively } from "./progressive";
 
 const PARAGRAPHS = Array.from({ length: 3000 }, (_, i) => `Paragraph ${i} with a few plain words in it.`);
 const LONG = PARAGRAPHS.join("\n\n");
+const BIG_CODE = "```\n" + Array.from({ length: 1000 }, (_, i) => `line ${i} of a long code block`).join("\n") + "\n```";
 
 /** The HTML length of each batch of blocks put into the content element. */
 function watchInsertions(): () => number[] {
@@ -33,17 +35,87 @@ describe("insertions while a long document arrives", () => {
     PIECE_SIZES.first = 8 * 1024;
     PIECE_SIZES.rest = 8 * 1024;
   });
-  afterEach(() => vi.restoreAllMocks());
+  afterEach(() => {
+    vi.restoreAllMocks();
+    vi.unstubAllGlobals();
+    FRAME_WAIT.limitMs = 100;
+  });
 
-  it("carry at most one insertion's worth and one piece, however fast the pieces are finished", async () => {
-    // A clock that never moves: every slice has all the time it wants.
-    vi.spyOn(performance, "now").mockReturnValue(0);
-    const insertions = watchInsertions();
+  /** Frames run by hand: each call to the returned function begins one. */
+  function handDrivenFrames(): () => void {
+    let callbacks = new Map<number, FrameRequestCallback>();
+    let lastId = 0;
+    vi.stubGlobal("requestAnimationFrame", (callback: FrameRequestCallback) => {
+      callbacks.set(++lastId, callback);
+      return lastId;
+    });
+    vi.stubGlobal("cancelAnimationFrame", (id: number) => callbacks.delete(id));
+    return () => {
+      const due = callbacks;
+      callbacks = new Map();
+      for (const callback of due.values()) callback(performance.now());
+    };
+  }
+
+  it("change the shown document at most once a frame, the completion in a frame of its own", async () => {
+    const beginFrame = handDrivenFrames();
+    // Slices are slow here: a frame must not be given up on while the test's own loop is busy.
+    FRAME_WAIT.limitMs = 60_000;
+    let frames = 0;
+    // One entry per task that changed the content element (its records come in one batch).
+    const changedInFrame: number[] = [];
+    const content = document.getElementById("content")!;
+    const observer = new MutationObserver(() => changedInFrame.push(frames));
+    observer.observe(content, { childList: true, attributes: true, attributeFilter: ["class"] });
     const job = renderProgressively(LONG, "/d/long.md");
-    expect(await job.complete).toBe(true);
-    const sizes = insertions();
-    expect(sizes.length).toBeGreaterThan(2);
-    expect(Math.max(...sizes)).toBeLessThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
+    let complete = false;
+    void job.complete.then(() => (complete = true));
+    // Several tasks between frames (fewer than the wait for a frame lasts): slices that did not
+    // wait for a frame would change the page twice within one.
+    while (!complete) {
+      for (let task = 0; task < 4 && !complete; task++) await new Promise((resolve) => setTimeout(resolve, 0));
+      beginFrame();
+      frames++;
+    }
+    await new Promise((resolve) => setTimeout(resolve, 0));
+    observer.disconnect();
+    expect(changedInFrame.length).toBeGreaterThan(3);
+    expect(new Set(changedInFrame).size).toBe(changedInFrame.length);
     expect(document.querySelectorAll("#content > p")).toHaveLength(PARAGRAPHS.length);
   }, 60_000);
+
+  it.each([
+    ["a hidden document", true],
+    ["a shown one whose frames never come", false],
+  ])("complete in %s", async (_, hidden) => {
+    vi.stubGlobal("requestAnimationFrame", () => 1);
+    vi.stubGlobal("cancelAnimationFrame", () => {});
+    vi.spyOn(document, "hidden", "get").mockReturnValue(hidden);
+    FRAME_WAIT.limitMs = 5;
+    const job = renderProgressively(PARAGRAPHS.slice(0, 2500).join("\n\n"), "/d/long.md");
+    expect(await job.complete).toBe(true);
+    expect(document.querySelectorAll("#content > p")).toHaveLength(2500);
+  }, 60_000);
+
+  it.each([
+    ["ordinary pieces", LONG, 0],
+    // A code block longer than most pieces comes as one piece: it goes in with little or nothing else.
+    ["a piece longer than most", `${LONG}\n\n${BIG_CODE}\n\n${LONG}`, 1],
+  ])(
+    "carry at most one insertion's worth and one ordinary piece, however fast the pieces are finished: %s",
+    async (_, text, codeBlocks) => {
+      // A clock that never moves: every slice has all the time it wants.
+      vi.spyOn(performance, "now").mockReturnValue(0);
+      const insertions = watchInsertions();
+      const job = renderProgressively(text, "/d/long.md");
+      expect(await job.complete).toBe(true);
+      const sizes = insertions();
+      expect(sizes.length).toBeGreaterThan(2);
+      const bound = Math.max(INSERT_AFTER_LENGTH, BIG_CODE.length) + 2 * PIECE_SIZES.rest;
+      expect(Math.max(...sizes)).toBeLessThan(bound);
+      expect(document.querySelectorAll("#content > p")).toHaveLength(text === LONG ? PARAGRAPHS.length : 2 * PARAGRAPHS.length);
+      expect(document.querySelectorAll("#content > pre")).toHaveLength(codeBlocks);
+    },
+    60_000,
+  );
 });

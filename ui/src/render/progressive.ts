@@ -13,7 +13,7 @@ import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
 import { appendContinuation, continuedBlock, withOpening } from "./continuation";
 import type { ParseReply } from "./parse-messages";
-import type { Piece } from "./pieces";
+import { PIECE_SIZES, type Piece } from "./pieces";
 import { appendPlainRows, plainRows } from "./plain-rows";
 import { holdReferences, settleReferences, type HeldReference } from "./references";
 import { sanitizeToFragment } from "./sanitize";
@@ -23,11 +23,12 @@ export const SLICE_BUDGET_MS = 12;
 
 /**
  * How much HTML, in code units, finished pieces gather before they join the shown document.
- * Each change to the document costs the next frame a layout and paint with a fixed part of
- * tens of milliseconds in the web view, whatever the size of the change, and a part that
- * grows with the HTML added (about a millisecond per kilobyte). Pieces gathered off the page
- * and put in together pay the fixed part once for many of them, and this much keeps the
- * frame that lays them out near the stall bound.
+ * Each change to the document costs the next frame a layout that grows with the HTML added
+ * (about a millisecond per kilobyte) and, when the change holds formulas, a part of tens of
+ * milliseconds that grows with the formulas already shown, whatever the size of the change (the
+ * web view's own work after layout). Pieces gathered off the page and put in together pay that
+ * part once for many of them, and this much keeps the frame that lays them out near the stall
+ * bound. A piece far longer than most goes in with little or nothing else.
  */
 export const INSERT_AFTER_LENGTH = 48 * 1024;
 
@@ -75,6 +76,8 @@ class ProgressiveRendering implements RenderJob {
   private parsed = false;
   private started = false;
   private scheduled = false;
+  /** Set when the shown document changed, until the frame that lays the change out begins. */
+  private awaitingFrame = false;
   private readonly stream: ParseStream;
   private readonly content = document.getElementById("content")!;
   private readonly context: FinishContext;
@@ -134,14 +137,16 @@ class ProgressiveRendering implements RenderJob {
   }
 
   private schedule(): void {
-    if (this.scheduled) return;
+    if (this.scheduled || current !== this || !this.workNow()) return;
     this.scheduled = true;
     this.wake.port2.postMessage(null);
   }
 
   /**
    * One slice: as many pieces as fit in the budget (at least one), and no more than one
-   * insertion's worth, so that the frame after it lays out at most that much.
+   * insertion's worth. A slice that changes the shown document is the last before the frame
+   * that lays the change out: more work would stretch that frame, and a second insertion in it
+   * would double its layout.
    */
   private slice(): void {
     this.scheduled = false;
@@ -149,13 +154,19 @@ class ProgressiveRendering implements RenderJob {
     const started = performance.now();
     const withinBudget = () => performance.now() - started < SLICE_BUDGET_MS || !this.started;
     try {
-      while (this.waiting() && this.gatheredLength < INSERT_AFTER_LENGTH && withinBudget()) {
+      while (this.waiting() && !this.gatheredEnough() && withinBudget() && !this.awaitingFrame) {
         this.prepare(this.next());
         if (!this.started) this.showFirst();
       }
-      const done = !this.waiting() && this.parsed;
-      if (done || this.gatheredLength >= INSERT_AFTER_LENGTH) this.insertGathered();
-      if (done) this.finish();
+      if (this.awaitingFrame) {
+        // the first screen went in
+      } else if (this.gatheredEnough() || (this.done() && this.gatheredLength > 0)) {
+        this.insertGathered();
+        this.awaitFrame();
+      } else if (this.done()) {
+        // after the frame that laid out the last insertion, not in it
+        this.finish();
+      }
     } catch (error) {
       this.fail(error);
       return;
@@ -164,7 +175,36 @@ class ProgressiveRendering implements RenderJob {
       this.times.slice = Math.max(this.times.slice, ms);
       traceWork("slice", ms);
     }
-    if (this.waiting()) this.schedule();
+    this.schedule();
+  }
+
+  /**
+   * Whether the gathered pieces make an insertion: its worth, or so much that the next piece,
+   * longer than most, would take it past that by more than an ordinary piece.
+   */
+  private gatheredEnough(): boolean {
+    if (this.gatheredLength >= INSERT_AFTER_LENGTH) return true;
+    if (this.gatheredLength === 0 || !this.waiting()) return false;
+    const next = this.queue[this.queueStart].html.length;
+    return this.gatheredLength + next > INSERT_AFTER_LENGTH + PIECE_SIZES.rest;
+  }
+
+  private done(): boolean {
+    return this.parsed && !this.waiting();
+  }
+
+  /** Whether a slice now would do anything: prepare a piece, insert, or finish. */
+  private workNow(): boolean {
+    return !this.awaitingFrame && (this.waiting() || this.done());
+  }
+
+  /** Holds the slices until the next frame has begun. */
+  private awaitFrame(): void {
+    this.awaitingFrame = true;
+    afterNextFrame(() => {
+      this.awaitingFrame = false;
+      this.schedule();
+    });
   }
 
   private waiting(): boolean {
@@ -229,12 +269,15 @@ class ProgressiveRendering implements RenderJob {
   }
 
   private showFirst(): void {
+    // Scrolled to the top before the new content goes in: set after, the position would make
+    // the page lay the first screen out at once, inside this slice, on top of the frame's own work.
+    document.getElementById("scroll")!.scrollTop = 0;
     this.insertGathered();
+    this.awaitFrame();
     this.started = true;
     this.content.classList.add(ARRIVING);
     this.content.hidden = false;
     document.getElementById("empty")!.hidden = true;
-    document.getElementById("scroll")!.scrollTop = 0;
     traceMark("first-screen");
     this.settleShown(true);
   }
@@ -263,6 +306,30 @@ class ProgressiveRendering implements RenderJob {
     current = job;
     return job;
   }
+}
+
+/**
+ * The longest wait for the next frame, in ms. A window that draws no frames (hidden, or
+ * minimised) holds back rendering this long per insertion at most; a hidden document does not
+ * wait at all.
+ */
+export const FRAME_WAIT = { limitMs: 100 };
+
+/** Calls back once the next frame has begun, or soon where no frame may come. */
+function afterNextFrame(callback: () => void): void {
+  if (document.hidden || typeof requestAnimationFrame !== "function") {
+    setTimeout(callback, 0);
+    return;
+  }
+  let frame = 0;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  const once = () => {
+    cancelAnimationFrame(frame);
+    clearTimeout(timer);
+    callback();
+  };
+  frame = requestAnimationFrame(once);
+  timer = setTimeout(once, FRAME_WAIT.limitMs);
 }
 
 /**
