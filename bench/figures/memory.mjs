@@ -1,6 +1,8 @@
 // Figure 5: memory of each whole process tree (PSS), once settled, with the 20 KB and with the
 // 1 MB document shown: the viewer beside the tuned floor showing the same final HTML and the peers with their
-// previews on (each peer's screen saved as the proof that its preview shows the document).
+// previews on (each peer's screen saved as the proof that its preview shows the document). Beside
+// each PSS ratio, the same ratio of the trees' anonymous memory: the libraries' share of PSS moves
+// with the other programs running on the machine, the anonymous part does not.
 import path from "node:path";
 import { sleep } from "../lib/launch.mjs";
 import { settledTreePss } from "../lib/pss.mjs";
@@ -31,6 +33,7 @@ export async function memoryFigure(ctx) {
     delete watched["untuned floor"]; // heavier than the tuned one: it would flatter the viewer
     const names = Object.keys(watched);
     const readings = Object.fromEntries(names.map((name) => [name, []]));
+    const anonymous = Object.fromEntries(names.map((name) => [name, []]));
     const parts = {};
     const loads = [];
     for (let round = 0; round < rounds; round++) {
@@ -39,10 +42,11 @@ export async function memoryFigure(ctx) {
         const screenshot = round === 0 ? path.join(ctx.screens, `memory-${doc}-${name.replace(/\W+/g, "-")}.png`) : undefined;
         const result = await reading(name, watched[name], screenshot);
         readings[name].push(result.mb);
+        anonymous[name].push(result.anonymousMb);
         parts[name] = result.parts;
       }
     }
-    data[doc] = { readings, parts, loads };
+    data[doc] = { readings, anonymous, parts, loads };
     const viewer = readings.viewer;
     const breakdown = (name) =>
       Object.entries(parts[name].reduce((sum, part) => ({ ...sum, [part.command]: (sum[part.command] ?? 0) + part.mb }), {}))
@@ -59,6 +63,14 @@ export async function memoryFigure(ctx) {
         isPeer ? "< 1× (below)" : "≤ 1.0×",
         verdict(isPeer ? r < 1 : r <= 1),
         `${name} ${fmt(median(readings[name]), " MB")} (${spread(readings[name])}); ${breakdown(name)}`,
+      ]);
+      rows.push([
+        5,
+        `    anonymous memory only`,
+        fmt(pairedRatio(anonymous.viewer, anonymous[name]), "×"),
+        "",
+        "",
+        `viewer ${fmt(median(anonymous.viewer), " MB")} (${spread(anonymous.viewer)}), ${name} ${fmt(median(anonymous[name]), " MB")} (${spread(anonymous[name])})`,
       ]);
     }
   }

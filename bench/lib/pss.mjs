@@ -41,12 +41,14 @@ function commandOf(pid) {
   }
 }
 
+/** A process's PSS and the anonymous part of it, in KiB (0 for a process that has ended). */
 function pssKiB(pid) {
   try {
-    const match = /^Pss:\s+(\d+) kB/m.exec(readFileSync(`/proc/${pid}/smaps_rollup`, "utf8"));
-    return match ? Number(match[1]) : 0;
+    const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, "utf8");
+    const field = (name) => Number(new RegExp(`^${name}:\\s+(\\d+) kB`, "m").exec(rollup)?.[1] ?? 0);
+    return { all: field("Pss"), anonymous: field("Pss_Anon") };
   } catch {
-    return 0;
+    return { all: 0, anonymous: 0 };
   }
 }
 
@@ -68,10 +70,19 @@ export function treeCpuMs(root) {
 // The kernel reports CPU times in clock ticks; USER_HZ is 100 on every Linux architecture we run.
 const CLOCK_TICKS_PER_SECOND = 100;
 
-/** PSS of the tree below `root` in MB (10^6 bytes), with the share of each process. */
+/**
+ * PSS of the tree below `root` in MB (10^6 bytes), with the share of each process, and its
+ * anonymous part (`anonymousMb`: the processes' own heaps). The rest is mostly the shared
+ * libraries' pages, whose share moves with whatever else maps them on the machine (other WebKit
+ * programs running beside the benchmark), so the anonymous part is the steadier comparison.
+ */
 export function treePss(root) {
-  const parts = processTree(root).map((pid) => ({ pid, command: commandOf(pid), mb: (pssKiB(pid) * 1024) / 1e6 }));
-  return { mb: parts.reduce((sum, part) => sum + part.mb, 0), parts };
+  const parts = processTree(root).map((pid) => {
+    const kib = pssKiB(pid);
+    return { pid, command: commandOf(pid), mb: (kib.all * 1024) / 1e6, anonymousMb: (kib.anonymous * 1024) / 1e6 };
+  });
+  const sum = (key) => parts.reduce((total, part) => total + part[key], 0);
+  return { mb: sum("mb"), anonymousMb: sum("anonymousMb"), parts };
 }
 
 /**

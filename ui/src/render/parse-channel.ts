@@ -1,8 +1,11 @@
 /**
- * The page's side of the parse worker. One worker is kept between documents; stopping a parse
- * under way ends that worker (a parse cannot be interrupted otherwise) and the next document
- * starts a fresh one. Where no worker starts, or it fails to load, the document is parsed on
- * the page itself, with the same pieces.
+ * The page's side of the parse worker. A worker whose parse has ended waits a short while for
+ * the next document (a reload while the file is being edited, another open) and is then ended:
+ * an idle worker is a second script heap holding the libraries and what its last parse left
+ * behind (about 85 MB in the web process after the 1 MB benchmark document), while a fresh one
+ * costs the next open a few hundred milliseconds. Stopping a parse under way ends its worker (a
+ * parse cannot be interrupted otherwise). Where no worker starts, or it fails to load, the
+ * document is parsed on the page itself, with the same pieces.
  */
 import type { ParseReply, ParseRequest } from "./parse-messages";
 import { parseInPieces } from "./parse-here";
@@ -15,7 +18,25 @@ export interface ParseStream {
   stop(): void;
 }
 
-let idle: Worker | undefined;
+/** How long a worker whose parse has ended is kept for the next document. */
+export const IDLE_WORKER_MS = 5000;
+
+let idle: { worker: Worker; timer: ReturnType<typeof setTimeout> } | undefined;
+
+/** Keeps a worker for the next document, ending the one kept before, until the idle time is up. */
+function keepIdle(worker: Worker): void {
+  takeIdle()?.terminate();
+  const timer = setTimeout(() => takeIdle()?.terminate(), IDLE_WORKER_MS);
+  idle = { worker, timer };
+}
+
+function takeIdle(): Worker | undefined {
+  if (!idle) return undefined;
+  clearTimeout(idle.timer);
+  const { worker } = idle;
+  idle = undefined;
+  return worker;
+}
 
 function newWorker(): Worker | undefined {
   return tryStartWorker(() => new Worker(new URL("./parse-worker.ts", import.meta.url), { type: "module" }));
@@ -34,8 +55,7 @@ function parseOnPage(text: string, listener: ParseListener): ParseStream {
 }
 
 export function startParsing(text: string, listener: ParseListener): ParseStream {
-  const worker = idle ?? newWorker();
-  idle = undefined;
+  const worker = takeIdle() ?? newWorker();
   if (!worker) return parseOnPage(text, listener);
   let stopped = false;
   let heard = false;
@@ -46,8 +66,7 @@ export function startParsing(text: string, listener: ParseListener): ParseStream
     const message = event.data;
     if (message.type !== "piece") {
       stopped = true;
-      idle ??= worker;
-      if (idle !== worker) worker.terminate();
+      keepIdle(worker);
     }
     listener(message);
   };

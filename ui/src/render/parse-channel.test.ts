@@ -1,0 +1,129 @@
+// The parse worker outlives its document's parse only briefly: an idle worker keeps a second
+// script heap, with all it last parsed, in the web process. A fake worker stands in for the
+// engine's (jsdom has none) and answers what the test tells it to.
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import type { ParseReply } from "./parse-messages";
+import { IDLE_WORKER_MS, startParsing } from "./parse-channel";
+
+class FakeWorker {
+  static started: FakeWorker[] = [];
+  onmessage: ((event: { data: ParseReply }) => void) | null = null;
+  onerror: ((event: { preventDefault(): void }) => void) | null = null;
+  readonly posted: unknown[] = [];
+  terminated = false;
+
+  constructor() {
+    FakeWorker.started.push(this);
+  }
+
+  postMessage(message: unknown): void {
+    this.posted.push(message);
+  }
+
+  terminate(): void {
+    this.terminated = true;
+  }
+
+  /** The worker answers, unless it has been ended (an ended worker says nothing more). */
+  answer(...replies: ParseReply[]): void {
+    for (const data of replies) if (!this.terminated) this.onmessage?.({ data });
+  }
+
+  fail(): void {
+    if (!this.terminated) this.onerror?.({ preventDefault() {} });
+  }
+}
+
+const piece: ParseReply = { type: "piece", piece: { html: "<p>a</p>" } };
+
+describe("the parse worker's life", () => {
+  beforeEach(() => {
+    vi.useFakeTimers();
+    FakeWorker.started = [];
+    vi.stubGlobal("Worker", FakeWorker);
+  });
+  afterEach(() => {
+    // Whatever a test left idle is ended, so that the next test starts without a kept worker.
+    vi.runOnlyPendingTimers();
+    vi.useRealTimers();
+    vi.unstubAllGlobals();
+  });
+
+  it.each<[string, ParseReply]>([
+    ["done", { type: "done", parseMs: 1 }],
+    ["failed", { type: "failed", message: "no" }],
+  ])("ends once idle for a while after its parse ends (%s); the next document gets a fresh one", (_, last) => {
+    const heard: ParseReply[] = [];
+    startParsing("first", (message) => heard.push(message));
+    const [first] = FakeWorker.started;
+    expect(first.posted).toEqual([{ text: "first" }]);
+    first.answer(piece, last);
+    expect(heard).toEqual([piece, last]);
+    vi.advanceTimersByTime(IDLE_WORKER_MS - 1);
+    expect(first.terminated).toBe(false);
+    vi.advanceTimersByTime(1);
+    expect(first.terminated).toBe(true);
+
+    startParsing("second", () => {});
+    expect(FakeWorker.started).toHaveLength(2);
+    expect(FakeWorker.started[1].posted).toEqual([{ text: "second" }]);
+  });
+
+  it("serves the next document with the idle worker, which then waits its full idle time again", () => {
+    startParsing("first", () => {});
+    const [worker] = FakeWorker.started;
+    worker.answer({ type: "done", parseMs: 1 });
+    vi.advanceTimersByTime(IDLE_WORKER_MS - 1);
+
+    const heard: ParseReply[] = [];
+    startParsing("second", (message) => heard.push(message));
+    expect(FakeWorker.started).toHaveLength(1);
+    expect(worker.posted).toEqual([{ text: "first" }, { text: "second" }]);
+    vi.advanceTimersByTime(IDLE_WORKER_MS);
+    expect(worker.terminated).toBe(false); // busy with the second document
+    worker.answer(piece, { type: "done", parseMs: 1 });
+    expect(heard).toEqual([piece, { type: "done", parseMs: 1 }]);
+    vi.advanceTimersByTime(IDLE_WORKER_MS);
+    expect(worker.terminated).toBe(true);
+  });
+
+  it("keeps one idle worker at most", () => {
+    startParsing("first", () => {});
+    startParsing("second", () => {});
+    const [first, second] = FakeWorker.started;
+    first.answer({ type: "done", parseMs: 1 });
+    second.answer({ type: "done", parseMs: 1 });
+    expect(first.terminated).toBe(true);
+    expect(second.terminated).toBe(false);
+  });
+
+  it("ends when the parse is stopped, and its listener hears nothing more", () => {
+    const heard: ParseReply[] = [];
+    const stream = startParsing("text", (message) => heard.push(message));
+    const [worker] = FakeWorker.started;
+    worker.answer(piece);
+    stream.stop();
+    expect(worker.terminated).toBe(true);
+    worker.onmessage?.({ data: { type: "done", parseMs: 1 } });
+    expect(heard).toEqual([piece]);
+  });
+
+  it("reports a worker that fails after it has answered, and ends it", () => {
+    const heard: ParseReply[] = [];
+    startParsing("text", (message) => heard.push(message));
+    const [worker] = FakeWorker.started;
+    worker.answer(piece);
+    worker.fail();
+    expect(worker.terminated).toBe(true);
+    expect(heard).toEqual([piece, { type: "failed", message: "the document could not be rendered" }]);
+  });
+
+  it("parses on the page when the worker fails before answering", async () => {
+    const heard: ParseReply[] = [];
+    startParsing("# Title", (message) => heard.push(message));
+    FakeWorker.started[0].fail();
+    await vi.runAllTimersAsync();
+    expect(heard.at(-1)?.type).toBe("done");
+    expect(heard[0]).toMatchObject({ type: "piece", piece: { html: expect.stringContaining("<h1") } });
+  });
+});
