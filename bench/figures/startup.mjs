@@ -8,6 +8,8 @@ import { fmt, load, loadRange, median, pairedRatio, spread, verdict } from "../l
 import { shownOnce } from "../lib/shown_once.mjs";
 
 const MILESTONES = ["start", "window-shown", "page-ready", "document-rendered"];
+// The rendering's stages; page-ready brings figures of its own (the page's load and wiring).
+const RENDER_STAGES = ["markdown", "sanitize", "post", "insert"];
 
 /** The contenders of a figure: the floor and the viewer, then each peer that is not skipped. */
 export function contenders(ctx, doc, { stay = true } = {}) {
@@ -50,7 +52,7 @@ export async function startupFigure(ctx) {
       if (name === "viewer") {
         viewerTrace.rendered.push(run.marks["document-rendered"]);
         viewerTrace.open.push(run.marks["document-rendered"] - run.marks["page-ready"]);
-        viewerTrace.stages.push(Object.values(run.stages).reduce((sum, ms) => sum + ms, 0));
+        viewerTrace.stages.push(RENDER_STAGES.reduce((sum, name) => sum + (run.stages[name] ?? 0), 0));
         for (const m of MILESTONES) viewerTrace.phases[m].push(run.marks[m]);
       }
       if (name === "tuned floor") floorTrace.laidOut.push(run.marks["laid-out"]);

@@ -26,7 +26,11 @@ gboolean show_when_due(gpointer refs) {
 }
 
 void on_page_loaded(WebKitWebView* view, WebKitLoadEvent event, gpointer refs) {
+  // While tracing: the web process is up and asks for the page (most of the time before this
+  // is its start), and the page's document and styles are in.
+  if (event == WEBKIT_LOAD_STARTED) trace::mark("page-requested");
   if (event != WEBKIT_LOAD_FINISHED) return;
+  trace::mark("page-loaded");
   g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_page_loaded), refs);
   g_timeout_add(first_show_bound_ms, show_when_due, refs);
 }

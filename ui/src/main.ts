@@ -1,4 +1,6 @@
 // Page start-up: every step in order, none waiting for another.
+// First, so that its clock reads when the script began to run.
+import { scriptStarted } from "./page-clock";
 import { initRenderer } from "./render";
 import { wireSaveMenu } from "./save";
 import { wireAbout } from "./about";
@@ -9,7 +11,7 @@ import { attachGlobalKeys } from "./keys";
 import { openInitialFile, subscribeToDrops, subscribeToOpenFile } from "./incoming";
 import { openWithDialog } from "./viewer";
 import { wireSession } from "./session";
-import { traceMark } from "./trace";
+import { traceMarkWith } from "./trace";
 import { noticeRestart } from "./view-life";
 import { wireFind } from "./find/find-bar";
 import { wireZoom } from "./zoom";
@@ -47,6 +49,7 @@ const exportSteps: Array<[string, () => void]> = [
 
 const steps = isExportPage(location.search) ? exportSteps : viewerSteps;
 
+const wiringStarted = performance.now();
 // One faulty wiring step must not leave the page unable to open documents.
 for (const [name, run] of steps) {
   try {
@@ -58,4 +61,9 @@ for (const [name, run] of steps) {
 
 // The end-to-end harness waits for this before it acts.
 document.documentElement.dataset.ready = "true";
-traceMark("page-ready");
+// While tracing: the page's load until its script ran, the modules' own start, the wiring.
+traceMarkWith("page-ready", [
+  ["script-load", scriptStarted],
+  ["modules", wiringStarted - scriptStarted],
+  ["wiring", performance.now() - wiringStarted],
+]);

@@ -1,5 +1,5 @@
-import { describe, expect, it } from "vitest";
-import { nextZoomLevel, storedZoomLevel } from "./zoom";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { ZOOM_KEY, nextZoomLevel, storedZoomLevel, wireZoom } from "./zoom";
 
 describe("zoom levels", () => {
   it.each([
@@ -24,5 +24,28 @@ describe("zoom levels", () => {
     ["abc", 100],
   ])("takes the stored %j as %i %%", (stored, level) => {
     expect(storedZoomLevel(stored)).toBe(level);
+  });
+});
+
+describe("zoom at start-up", () => {
+  afterEach(() => {
+    localStorage.clear();
+    document.body.replaceChildren();
+    vi.restoreAllMocks();
+  });
+
+  // The page's wiring runs before the first document is rendered: a layout forced here is paid
+  // again once the document is in, on every start.
+  it("applies the stored level without laying the page out or storing it again", () => {
+    localStorage.setItem(ZOOM_KEY, "150");
+    const scroll = document.createElement("main");
+    scroll.id = "scroll";
+    document.body.append(scroll);
+    const layoutRead = vi.spyOn(scroll, "scrollHeight", "get");
+    const stored = vi.spyOn(Storage.prototype, "setItem");
+    wireZoom();
+    expect(document.documentElement.style.getPropertyValue("--document-zoom")).toBe("1.5");
+    expect(layoutRead).not.toHaveBeenCalled();
+    expect(stored).not.toHaveBeenCalled();
   });
 });

@@ -1,4 +1,40 @@
-import hljs from "highlight.js/lib/common";
+import core from "highlight.js/lib/core";
+import { ALIASES, GRAMMARS } from "./grammars";
+
+// The page's own instance: only the grammars its documents named are registered in it.
+const hljs = core.newInstance();
+
+/** The grammar a fence's language names (its name or an alias, any case), if the set has one. */
+function grammarName(language: string): string | undefined {
+  const name = language.toLowerCase();
+  if (Object.hasOwn(GRAMMARS, name)) return name;
+  return Object.hasOwn(ALIASES, name) ? ALIASES[name] : undefined;
+}
+
+/** The sub-languages a grammar's modes name (code of another language inside it). */
+function subLanguagesOf(definition: object): Set<string> {
+  const found = new Set<string>();
+  const seen = new Set<object>();
+  const walk = (value: unknown) => {
+    if (typeof value !== "object" || value === null || seen.has(value)) return;
+    seen.add(value);
+    const sub = (value as { subLanguage?: unknown }).subLanguage;
+    for (const name of Array.isArray(sub) ? sub : [sub]) if (typeof name === "string") found.add(name);
+    for (const child of Object.values(value)) walk(child);
+  };
+  walk(definition);
+  return found;
+}
+
+/** Registers a grammar and, before it is used, every grammar of the set it embeds. */
+function register(name: string): void {
+  if (hljs.getLanguage(name)) return;
+  hljs.registerLanguage(name, GRAMMARS[name]);
+  for (const sub of subLanguagesOf(hljs.getLanguage(name)!)) {
+    const embedded = grammarName(sub);
+    if (embedded) register(embedded);
+  }
+}
 
 /**
  * Many grammars back-track over pathological input ("1e1e1e…" as INI, runs of words as C#, a
@@ -25,12 +61,14 @@ export function resetHighlightBudget(): void {
  * deliberately no language detection.
  */
 export function highlightCode(code: string, language: string): string {
-  // getLanguage first: highlight() throws on an unknown name even with ignoreIllegals.
-  if (!language || !hljs.getLanguage(language)) return "";
+  // Known names only: highlight() throws on an unknown name even with ignoreIllegals.
+  const name = language ? grammarName(language) : undefined;
+  if (!name) return "";
   if (code.length > MAX_HIGHLIGHTED_LENGTH || documentSpentMs >= DOCUMENT_BUDGET_MS) return "";
   const started = performance.now();
   try {
-    return hljs.highlight(code, { language, ignoreIllegals: true }).value;
+    register(name);
+    return hljs.highlight(code, { language: name, ignoreIllegals: true }).value;
   } catch {
     return "";
   } finally {
