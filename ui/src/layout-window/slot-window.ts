@@ -202,11 +202,13 @@ export function wireLayoutWindow(scroll: HTMLElement): void {
   onBeforeDocumentReplaced(stop);
   scroll.addEventListener("scroll", () => active?.window.follow(), { passive: true });
   // The column's width, the zoom or the theme changed: the blocks' heights did too.
-  let width = scroll.clientWidth;
+  // (The first width comes with the observer's first report: reading it here would lay the
+  // empty page out during start-up.)
+  let width: number | undefined;
   new ResizeObserver(() => {
-    if (scroll.clientWidth === width) return;
+    const known = width;
     width = scroll.clientWidth;
-    active?.window.remeasure();
+    if (known !== undefined && width !== known) active?.window.remeasure();
   }).observe(scroll);
   new MutationObserver(() => active?.window.remeasure()).observe(document.documentElement, {
     attributes: true,
