@@ -149,9 +149,9 @@ describe("a long document laid out near the view", () => {
     await app.waitFor(async () => (await marked()) === "Long", { message: "the title marked back at the start" });
   });
 
-  // Not yet: after a zoom the window lands about the zoom's ratio away from the block being read
-  // (the heading at block 2,200 zoomed to 110% gave a window at blocks 2,000–2,044).
-  it("keeps the block being read in view through a zoom", { todo: "the window does not yet follow a zoom" }, async (t) => {
+  // Not yet: the heading stays laid out through a zoom to 125%, but ends ~300 px above the view
+  // (the zoom keeps the scroll position's share of the whole height, spacers included).
+  it("keeps the block being read in view through a zoom", { todo: "the window does not yet hold the place through a zoom" }, async (t) => {
     const app = await openLong(t);
     await app.clickText("#content a", "to a far section");
     await farHeadingAtTop(app);

@@ -56,10 +56,8 @@ class SlotSurface implements Surface {
 
   show(range: BlockRange, before: number, after: number): void {
     this.shadow.slot.assign(...this.blocks.slice(range.first, range.end));
-    // Heights are measured on screen; the spacers sit inside the zoomed document.
-    const zoom = Number.parseFloat(getComputedStyle(this.content).zoom) || 1;
-    this.shadow.before.style.height = `${before / zoom}px`;
-    this.shadow.after.style.height = `${after / zoom}px`;
+    this.shadow.before.style.height = `${before}px`;
+    this.shadow.after.style.height = `${after}px`;
   }
 
   measure(range: BlockRange): number[] {
@@ -72,18 +70,28 @@ class SlotSurface implements Surface {
     return this.blocks[index].getBoundingClientRect().top;
   }
 
+  /**
+   * Everything here is in the document's own pixels: under the zoom, the rectangles of what is
+   * inside it come unzoomed, while the scrolling element's are the screen's.
+   */
+  private zoom(): number {
+    return Number.parseFloat(getComputedStyle(this.content).zoom) || 1;
+  }
+
   view() {
-    const top = this.scroll.getBoundingClientRect().top - this.shadow.before.getBoundingClientRect().top;
-    return { top, height: this.scroll.clientHeight };
+    const zoom = this.zoom();
+    const top = this.scroll.getBoundingClientRect().top / zoom - this.shadow.before.getBoundingClientRect().top;
+    return { top, height: this.scroll.clientHeight / zoom };
   }
 
   viewScreenTop(): number {
-    return this.scroll.getBoundingClientRect().top;
+    return this.scroll.getBoundingClientRect().top / this.zoom();
   }
 
   scrollBy(delta: number): void {
     // Setting the position stops a smooth scroll under way (End, Page Down): only a real shift.
-    if (Math.abs(delta) >= 1) this.scroll.scrollTop += delta;
+    const pixels = delta * this.zoom();
+    if (Math.abs(pixels) >= 1) this.scroll.scrollTop += pixels;
   }
 }
 
