@@ -1,5 +1,6 @@
 import { exportPdf, onPdfDone } from "../bridge-contract";
 import { preparePrint } from "./print-layout";
+import { layOutEverything } from "../layout-window/slot-window";
 
 /**
  * How long the page waits for "pdf-done". A long document prints in seconds; the host answers
@@ -46,8 +47,10 @@ export async function savePdf(path: string, boundMs = pdfDoneBound()): Promise<v
     () => settle.reject(new Error(`the PDF export gave no answer within ${seconds} seconds`)),
     boundMs,
   );
-  // The print rules read the preparation's measurements until the host has printed.
+  // The print rules read the preparation's measurements until the host has printed; a long
+  // document's blocks are all laid out first, for it to measure them.
   const content = document.getElementById("content");
+  const windowBack = layOutEverything();
   const restore = content ? preparePrint(content) : () => undefined;
   try {
     await Promise.race([exportPdf(path), outcome]);
@@ -55,6 +58,7 @@ export async function savePdf(path: string, boundMs = pdfDoneBound()): Promise<v
   } finally {
     clearTimeout(timer);
     restore();
+    windowBack();
     unsubscribe();
   }
 }
