@@ -149,17 +149,18 @@ describe("a long document laid out near the view", () => {
     await app.waitFor(async () => (await marked()) === "Long", { message: "the title marked back at the start" });
   });
 
-  // Not yet: the heading stays laid out through a zoom to 125%, but ends ~300 px above the view
-  // (the zoom keeps the scroll position's share of the whole height, spacers included).
-  it("keeps the block being read in view through a zoom", { todo: "the window does not yet hold the place through a zoom" }, async (t) => {
+  it("keeps the block being read in view through a zoom", async (t) => {
     const app = await openLong(t);
     await app.clickText("#content a", "to a far section");
     await farHeadingAtTop(app);
+    // Under the zoom, this web view reports the rectangles of what is inside the zoomed content
+    // in its own unzoomed pixels: the heading's place on screen is its top times the zoom.
     const heading = () =>
       app.execute(() => {
         const box = document.getElementById("section-1100").getBoundingClientRect();
         const view = document.getElementById("scroll").getBoundingClientRect();
-        return { laidOut: box.height > 0, offset: box.top - view.top };
+        const zoom = Number(getComputedStyle(document.getElementById("content")).zoom);
+        return { laidOut: box.height > 0, offset: box.top * zoom - view.top };
       });
     const before = await heading();
     await app.key("ctrl+plus");

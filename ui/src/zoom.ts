@@ -5,6 +5,7 @@
  */
 import { hasCommandKey, isModalOpen } from "./keyboard";
 import { readSetting, writeSetting } from "./storage";
+import { rescale } from "./layout-window/slot-window";
 
 export const ZOOM_KEY = "zoom";
 /** Levels in per cent, as readers know them from browsers. */
@@ -48,10 +49,14 @@ function applyLevel(next: number): void {
 
 /** Sets the level; the reader stays at the same place in the document. */
 export function setZoomLevel(next: number, { announce = true } = {}): void {
-  const scroll = document.getElementById("scroll");
-  const ratio = scroll && scroll.scrollHeight > 0 ? scroll.scrollTop / scroll.scrollHeight : 0;
-  applyLevel(next);
-  if (scroll) scroll.scrollTop = ratio * scroll.scrollHeight;
+  // A window of laid-out blocks holds the block being read itself: its spacers are estimates,
+  // and the scroll position's share of the whole height is not the same place after a zoom.
+  if (!rescale(() => applyLevel(next))) {
+    const scroll = document.getElementById("scroll");
+    const ratio = scroll && scroll.scrollHeight > 0 ? scroll.scrollTop / scroll.scrollHeight : 0;
+    applyLevel(next);
+    if (scroll) scroll.scrollTop = ratio * scroll.scrollHeight;
+  }
   writeSetting(ZOOM_KEY, String(level));
   if (announce) showIndicator();
 }

@@ -215,4 +215,23 @@ describe("a window of laid-out blocks", () => {
     expect(page.screenTop(seen.index)).toBeCloseTo(seen.screen, 6);
     expect(win.heights.height(seen.index)).toBe(heights[seen.index]);
   });
+
+  it.each([
+    ["zoomed in", 1.25],
+    ["zoomed out", 0.8],
+  ])("holds the block being read through a change that rescales every block (%s)", (_, scale) => {
+    const heights = unlike(3000);
+    const page = new ModelPage(heights);
+    const win = new BlockWindow(facts(3000), page);
+    win.follow();
+    win.reveal(2200);
+    page.userScroll(30); // partway into the block
+    win.follow();
+    const seen = page.blockAtTop();
+    // The scroll position stays as it was while the blocks grow or shrink under it: the block
+    // at the view's top afterwards is another one, unless the place is found before the change.
+    win.remeasure(() => heights.forEach((height, i) => (heights[i] = height * scale)));
+    expect(page.covered()).toBe(true);
+    expect(page.screenTop(seen.index)).toBeCloseTo(seen.screen, 6);
+  });
 });

@@ -81,17 +81,22 @@ export class BlockWindow {
     this.placeAround(this.anchorOfView(), range);
   }
 
-  /** Every measurement is stale (the column's width, the zoom or the fonts changed). */
-  remeasure(): void {
+  /**
+   * Every measurement is stale (the column's width, the zoom or the fonts changed), or is about
+   * to be: `change` rescales the blocks (a zoom), and the block being read is found before it.
+   */
+  remeasure(change: () => void = () => {}): void {
     // The layout changed under the heights (a zoom scales every block): the block being read is
-    // found on screen, where it is now, not from the heights.
+    // found on screen, where it is, not from the heights.
     const top = this.surface.viewScreenTop();
     let index = this.shown.first;
     while (index + 1 < this.shown.end && this.surface.screenTop(index + 1) <= top) index++;
-    const screenTop = index < this.shown.end ? this.surface.screenTop(index) : undefined;
+    // How far the view's top is into the block (negative: the block starts below it).
+    const into = index < this.shown.end ? top - this.surface.screenTop(index) : undefined;
+    change();
     this.heights.forgetMeasurements();
-    if (screenTop === undefined) this.placeAround(this.anchorOfView(), undefined, true);
-    else this.placeAround({ index, offset: Math.max(0, top - screenTop) }, undefined, true, screenTop);
+    if (into === undefined) this.placeAround(this.anchorOfView(), undefined, true);
+    else this.placeAround({ index, offset: Math.max(0, into) }, undefined, true, this.surface.viewScreenTop() - into);
   }
 
   /** Lays out every block (printing) until `back`, holding the block being read. */

@@ -177,6 +177,16 @@ function coverSelection(): void {
   if (first !== undefined && last !== undefined) active.window.cover(first, last + 1);
 }
 
+/**
+ * Applies a change that rescales the document (the zoom) and keeps the block being read at the
+ * view's top; false when no window is active (the caller keeps the place its own way).
+ */
+export function rescale(change: () => void): boolean {
+  if (!active) return false;
+  active.window.remeasure(change);
+  return true;
+}
+
 /** Every block laid out, for printing (the host's print and the PDF export); answers the way back. */
 export function layOutEverything(): () => void {
   const window = active?.window;
