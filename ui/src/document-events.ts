@@ -26,6 +26,7 @@ export interface ShownDocument extends ShowRequest {
 const beforeReplace = new Set<() => void>();
 const shown = new Set<(document: ShownDocument) => void>();
 const rendered = new Set<(content: HTMLElement) => void>();
+const arriving = new Set<(content: HTMLElement) => void>();
 
 function subscribe<T>(set: Set<T>, listener: T): () => void {
   set.add(listener);
@@ -51,3 +52,6 @@ export const documentShown = (document: ShownDocument) => notify(shown, document
 export const onDocumentRendered = (listener: (content: HTMLElement) => void) =>
   subscribe(rendered, listener);
 export const announceRendered = (content: HTMLElement) => notify(rendered, content);
+/** A long document is about to arrive piece by piece into the content element, emptied. */
+export const onDocumentArriving = (listener: (content: HTMLElement) => void) => subscribe(arriving, listener);
+export const announceArriving = (content: HTMLElement) => notify(arriving, content);

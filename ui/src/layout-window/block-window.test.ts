@@ -216,6 +216,31 @@ describe("a window of laid-out blocks", () => {
     expect(win.heights.height(seen.index)).toBe(heights[seen.index]);
   });
 
+  it.each(documents)("lays out only the view's blocks of a document arriving in pieces, wherever the reader is (%s)", (_, heights) => {
+    const page = new ModelPage(heights);
+    const all = facts(heights.length);
+    const arrived: BlockFacts[] = [];
+    const win = new BlockWindow(arrived, page);
+    win.follow();
+    let seen: { index: number; screen: number } | undefined;
+    for (let first = 0; first < all.length; first += 300) {
+      win.append(all.slice(first, first + 300));
+      expect(page.covered()).toBe(true);
+      expect(win.range.end - win.range.first).toBeLessThan(100);
+      if (seen) expect(page.screenTop(seen.index)).toBeCloseTo(seen.screen, 6);
+      // Halfway through, the reader scrolls down into what has arrived; nothing moves after.
+      if (first === 1500) {
+        page.userScroll(20_000);
+        win.follow();
+        seen = page.blockAtTop();
+      }
+    }
+    expect([page.before + page.after > 0, arrived.length]).toEqual([true, heights.length]);
+    page.userScroll(1e9);
+    win.follow();
+    expect([page.covered(), page.shown.end]).toEqual([true, heights.length]);
+  });
+
   it.each([
     ["zoomed in", 1.25],
     ["zoomed out", 0.8],

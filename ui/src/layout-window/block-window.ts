@@ -56,6 +56,22 @@ export class BlockWindow {
     for (const fact of facts) this.heights.append(this.estimator.estimate(fact.kind, fact.textLength));
   }
 
+  /** Blocks added at the document's end while it arrives: estimated until laid out. */
+  append(added: BlockFacts[]): void {
+    for (const fact of added) {
+      this.facts.push(fact);
+      this.heights.append(this.estimator.estimate(fact.kind, fact.textLength));
+    }
+    if (this.beforeAll) {
+      this.shown = { first: 0, end: this.facts.length };
+      this.surface.show(this.shown, 0, 0);
+      return;
+    }
+    // Their room goes into the after-spacer; laid out only when the view comes near them.
+    this.surface.show(this.shown, this.beforeHeight, spacers(this.heights, this.shown).after);
+    this.follow();
+  }
+
   get range(): BlockRange {
     return { ...this.shown };
   }

@@ -3,7 +3,9 @@
  * shadow host whose shadow root holds a spacer, one manually assigned `<slot>` and a spacer; the
  * slot is handed the blocks in the window, and blocks assigned nowhere get no style and no boxes.
  * `#content`'s own children and their markup stay exactly as rendered (exports, ids and links
- * read them). Short documents are left alone: the shadow root is only attached for a long one.
+ * read them). A document rendered piece by piece (a long one) has its window from its first
+ * piece on; a document rendered in one pass gets one once complete only when it has
+ * `WINDOW_BLOCKS` blocks, and short ones are left alone.
  *
  * A shadow root cannot be taken off again: once attached, every later document is handed to the
  * slot whole (all assigned, which lays out exactly as without a shadow root) until it is long
@@ -11,10 +13,10 @@
  */
 import { BlockWindow, type Surface } from "./block-window";
 import type { BlockRange } from "./window";
-import { onBeforeDocumentReplaced, onDocumentRendered } from "../document-events";
+import { onBeforeDocumentReplaced, onDocumentArriving, onDocumentRendered } from "../document-events";
 import { isModalOpen, isTypingTarget } from "../keyboard";
 
-/** Top-level blocks from which a complete document gets a window (the 20 KB start-up has ~100). */
+/** Top-level blocks from which a document rendered in one pass gets a window (the 20 KB start-up has ~100). */
 export const WINDOW_BLOCKS = 1000;
 
 interface Shadow {
@@ -24,7 +26,14 @@ interface Shadow {
 }
 
 const shadows = new WeakMap<HTMLElement, Shadow>();
-let active: { window: BlockWindow; content: HTMLElement; blocks: Element[]; index: Map<Element, number> } | null = null;
+let active: {
+  window: BlockWindow;
+  content: HTMLElement;
+  blocks: Element[];
+  index: Map<Element, number>;
+  /** The document is still arriving: blocks added at its end join the window's. */
+  arriving: boolean;
+} | null = null;
 let followAll: MutationObserver | null = null;
 /** A window waiting for the frame after its document completed. */
 let pendingStart = 0;
@@ -95,25 +104,70 @@ class SlotSurface implements Surface {
   }
 }
 
-/** Hands every child of `content` to its slot, now and whenever the children change. */
-function assignAll(content: HTMLElement): void {
+/**
+ * Hands every child of `content` to its slot whenever the children change, and now unless the
+ * document is about to be replaced: any change to what a slot is assigned lays out everything
+ * assigned again, and the old document's blocks are not worth that.
+ */
+function assignAll(content: HTMLElement, now = true): void {
   const shadow = shadows.get(content);
   if (!shadow) return;
   const assign = () =>
     shadow.slot.assign(...[...content.childNodes].filter((node) => node instanceof Element || node instanceof Text));
   shadow.before.style.height = shadow.after.style.height = "0px";
-  assign();
+  if (now) assign();
+  else shadow.slot.assign();
   followAll?.disconnect();
   followAll = new MutationObserver(assign);
   followAll.observe(content, { childList: true });
 }
 
-function stop(): void {
+function stop(now = true): void {
   cancelAnimationFrame(pendingStart);
   if (!active) return;
   const { content } = active;
   active = null;
-  assignAll(content);
+  assignAll(content, now);
+}
+
+const factsOf = (block: Element) => ({ kind: block.localName, textLength: block.textContent?.length ?? 0 });
+
+/**
+ * A long document gets its window before its first block arrives: the blocks beyond it are
+ * never laid out, and no frame drops the boxes of a whole document (changing what a slot is
+ * assigned lays out again all it was assigned and is assigned).
+ */
+function startArriving(content: HTMLElement, scroll: HTMLElement): void {
+  stop(false);
+  if (typeof HTMLSlotElement.prototype.assign !== "function") return;
+  followAll?.disconnect();
+  const blocks: Element[] = [];
+  const window = new BlockWindow([], new SlotSurface(content, blocks, shadowOf(content), scroll));
+  const state = { window, content, blocks, index: new Map<Element, number>(), arriving: true };
+  active = state;
+  window.follow();
+  followAll = new MutationObserver((records) => {
+    if (active !== state) return;
+    const added = records.every((record) => !record.removedNodes.length) ? blocksAddedAtEnd(blocks, content) : undefined;
+    if (!state.arriving || !added) return stop();
+    for (const block of added) {
+      state.index.set(block, blocks.length);
+      blocks.push(block);
+    }
+    window.append(added.map(factsOf));
+  });
+  followAll.observe(content, { childList: true });
+}
+
+/** The elements after the last known block, when the children only grew at the end. */
+function blocksAddedAtEnd(blocks: Element[], content: HTMLElement): Element[] | undefined {
+  const last = blocks[blocks.length - 1];
+  if (last && last.parentNode !== content) return undefined;
+  const added: Element[] = [];
+  for (let block = last ? last.nextElementSibling : content.firstElementChild; block; block = block.nextElementSibling) {
+    added.push(block);
+  }
+  return added;
 }
 
 function start(content: HTMLElement, scroll: HTMLElement): void {
@@ -126,14 +180,13 @@ function start(content: HTMLElement, scroll: HTMLElement): void {
   // document arrived, and the block being read stays where it is.
   const reading = blockAtTop(blocks, scroll.getBoundingClientRect().top);
   const screen = blocks[reading].getBoundingClientRect().top;
-  const facts = blocks.map((block) => ({ kind: block.localName, textLength: block.textContent?.length ?? 0 }));
-  const window = new BlockWindow(facts, new SlotSurface(content, blocks, shadowOf(content), scroll));
-  active = { window, content, blocks, index: new Map(blocks.map((block, i) => [block, i])) };
+  const window = new BlockWindow(blocks.map(factsOf), new SlotSurface(content, blocks, shadowOf(content), scroll));
+  active = { window, content, blocks, index: new Map(blocks.map((block, i) => [block, i])), arriving: false };
   window.reveal(reading);
   scroll.scrollTop += blocks[reading].getBoundingClientRect().top - screen;
   window.follow();
   // Children changed under the window (nothing should change a complete document): show them all.
-  followAll = new MutationObserver(stop);
+  followAll = new MutationObserver(() => stop());
   followAll.observe(content, { childList: true });
 }
 
@@ -210,14 +263,21 @@ function jumpToAnEnd(event: KeyboardEvent, scroll: HTMLElement): void {
 }
 
 export function wireLayoutWindow(scroll: HTMLElement): void {
-  // The frame that completes a document lays it all out anyway; the window comes in the frame
-  // after it, where finding the block in view reads a layout that is already done.
+  onDocumentArriving((content) => startArriving(content, scroll));
   onDocumentRendered((rendered) => {
+    if (active?.arriving && active.content === rendered) {
+      active.arriving = false;
+      // The last block may have grown after it was measured (a list arriving in pieces).
+      active.window.remeasure();
+      return;
+    }
     stop();
     if (rendered.childElementCount < WINDOW_BLOCKS) return;
+    // The frame that completes a document in one pass lays it all out anyway; the window comes
+    // in the frame after it, where finding the block in view reads a layout that is already done.
     pendingStart = requestAnimationFrame(() => start(rendered, scroll));
   });
-  onBeforeDocumentReplaced(stop);
+  onBeforeDocumentReplaced(() => stop(false));
   scroll.addEventListener("scroll", () => active?.window.follow(), { passive: true });
   // The column's width, the zoom or the theme changed: the blocks' heights did too.
   // (The first width comes with the observer's first report: reading it here would lay the

@@ -7,7 +7,7 @@
  * parser reads them as it reads the whole, heading ids share one set of taken ids in document
  * order, and references between elements are settled once every id is known.
  */
-import { announceRendered } from "../document-events";
+import { announceArriving, announceRendered } from "../document-events";
 import { recordStages, traceMark, traceMarkWith, traceWork, watchFrames, type FramesWatched } from "../trace";
 import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
@@ -272,6 +272,8 @@ class ProgressiveRendering implements RenderJob {
     // Scrolled to the top before the new content goes in: set after, the position would make
     // the page lay the first screen out at once, inside this slice, on top of the frame's own work.
     document.getElementById("scroll")!.scrollTop = 0;
+    this.content.replaceChildren();
+    announceArriving(this.content);
     this.insertGathered();
     this.awaitFrame();
     this.started = true;
