@@ -8,6 +8,7 @@ import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { printToPdf } from "./lib/export.mjs";
+import { dragBetween } from "./lib/input.mjs";
 import { settle, waitForDocument, waitUntilInView } from "./lib/viewer.mjs";
 
 const SECTIONS = 1200; // two top-level blocks each: well past the window's threshold
@@ -176,6 +177,23 @@ describe("a long document laid out near the view", () => {
     const state = await inView(app);
     assert.equal(state.blank, false);
     assert.ok(state.visible.includes("Section 1100"), `${state.visible}`);
+  });
+
+  it("reaches the real end when the scroll bar is dragged to the bottom", async (t) => {
+    const app = await openLong(t);
+    const bar = await app.execute(() => {
+      const view = document.getElementById("scroll").getBoundingClientRect();
+      return { x: view.right - 4, top: view.top + 6, bottom: view.bottom };
+    });
+    const offset = await app.pageOffset();
+    await dragBetween(
+      { x: offset.x + bar.x, y: offset.y + bar.top },
+      { x: offset.x + bar.x, y: offset.y + bar.bottom + 40 },
+    );
+    await waitUntilInView(app, "#content > p:last-child", { message: "the last paragraph after the drag" });
+    const state = await inView(app);
+    assert.equal(state.blank, false);
+    assert.ok(state.visible.at(-1).includes("zulu-9013"), `${state.visible.at(-1)}`);
   });
 
   it("copies the text of blocks selected but not laid out", async (t) => {
