@@ -22,7 +22,7 @@ function longDocument() {
   return parts.join("\n\n") + "\n";
 }
 
-const folder = scratchFolder({ "long.md": longDocument() });
+const folder = scratchFolder({ "long.md": longDocument(), "short.md": "# Short\n\nA short document, kilo-77.\n" });
 
 /** What the view shows: the text at its middle and the laid-out blocks. */
 function inView(app) {
@@ -194,6 +194,24 @@ describe("a long document laid out near the view", () => {
     const state = await inView(app);
     assert.equal(state.blank, false);
     assert.ok(state.visible.at(-1).includes("zulu-9013"), `${state.visible.at(-1)}`);
+  });
+
+  it("shows a short document opened after it, and the long one again after that", async (t) => {
+    const app = await openLong(t);
+    await app.key("End");
+    await waitUntilInView(app, "#content > p:last-child", { message: "the last paragraph after End" });
+    await app.launchAgain([path.join(folder, "short.md")]);
+    await waitForDocument(app, "kilo-77");
+    await waitUntilInView(app, "#content > p", { message: "the short document's paragraph" });
+    let state = await inView(app);
+    assert.deepEqual([state.blocks, state.laidOut, state.visible], [2, 2, ["Short", "A short document, kilo-77."]]);
+
+    await app.launchAgain([path.join(folder, "long.md")]);
+    await waitForDocument(app, "zulu-9013", { timeout: 120_000 });
+    await settle(app);
+    state = await inView(app);
+    assert.equal(state.blank, false, `in view: ${state.visible}`);
+    assert.ok(state.laidOut < 200, `${state.laidOut} blocks laid out`);
   });
 
   it("copies the text of blocks selected but not laid out", async (t) => {

@@ -35,6 +35,15 @@ let active: {
   arriving: boolean;
 } | null = null;
 let followAll: MutationObserver | null = null;
+let followChanges: ((records: MutationRecord[]) => void) | null = null;
+
+/** Follows the changes to `content`'s children, and only those (one observer at a time). */
+function followChildren(content: HTMLElement, changed: (records: MutationRecord[]) => void): void {
+  followAll?.disconnect();
+  followChanges = changed;
+  followAll = new MutationObserver(changed);
+  followAll.observe(content, { childList: true });
+}
 /** A window waiting for the frame after its document completed. */
 let pendingStart = 0;
 
@@ -117,9 +126,7 @@ function assignAll(content: HTMLElement, now = true): void {
   shadow.before.style.height = shadow.after.style.height = "0px";
   if (now) assign();
   else shadow.slot.assign();
-  followAll?.disconnect();
-  followAll = new MutationObserver(assign);
-  followAll.observe(content, { childList: true });
+  followChildren(content, assign);
 }
 
 function stop(now = true): void {
@@ -140,13 +147,12 @@ const factsOf = (block: Element) => ({ kind: block.localName, textLength: block.
 function startArriving(content: HTMLElement, scroll: HTMLElement): void {
   stop(false);
   if (typeof HTMLSlotElement.prototype.assign !== "function") return;
-  followAll?.disconnect();
   const blocks: Element[] = [];
   const window = new BlockWindow([], new SlotSurface(content, blocks, shadowOf(content), scroll));
   const state = { window, content, blocks, index: new Map<Element, number>(), arriving: true };
   active = state;
   window.follow();
-  followAll = new MutationObserver((records) => {
+  followChildren(content, (records) => {
     if (active !== state) return;
     const added = records.every((record) => !record.removedNodes.length) ? blocksAddedAtEnd(blocks, content) : undefined;
     if (!state.arriving || !added) return stop();
@@ -156,7 +162,15 @@ function startArriving(content: HTMLElement, scroll: HTMLElement): void {
     }
     window.append(added.map(factsOf));
   });
-  followAll.observe(content, { childList: true });
+}
+
+/**
+ * Handles now the changes to the children not yet reported: a document completes (its last piece
+ * inserted) or is replaced in the same task, before the observer's report.
+ */
+function takeChanges(): void {
+  const records = followAll?.takeRecords() ?? [];
+  if (records.length) followChanges?.(records);
 }
 
 /** The elements after the last known block, when the children only grew at the end. */
@@ -186,8 +200,7 @@ function start(content: HTMLElement, scroll: HTMLElement): void {
   scroll.scrollTop += blocks[reading].getBoundingClientRect().top - screen;
   window.follow();
   // Children changed under the window (nothing should change a complete document): show them all.
-  followAll = new MutationObserver(() => stop());
-  followAll.observe(content, { childList: true });
+  followChildren(content, () => stop());
 }
 
 /** The first laid-out block reaching below a screen offset (a binary search: tops only grow). */
@@ -265,6 +278,7 @@ function jumpToAnEnd(event: KeyboardEvent, scroll: HTMLElement): void {
 export function wireLayoutWindow(scroll: HTMLElement): void {
   onDocumentArriving((content) => startArriving(content, scroll));
   onDocumentRendered((rendered) => {
+    takeChanges();
     if (active?.arriving && active.content === rendered) {
       active.arriving = false;
       // The last block may have grown after it was measured (a list arriving in pieces).
@@ -277,7 +291,9 @@ export function wireLayoutWindow(scroll: HTMLElement): void {
     // in the frame after it, where finding the block in view reads a layout that is already done.
     pendingStart = requestAnimationFrame(() => start(rendered, scroll));
   });
-  onBeforeDocumentReplaced(() => stop(false));
+  // The document shown keeps its window until another one comes in (and should the new one fail,
+  // stays shown as it was): laying the old one out whole first would only cost a long frame.
+  onBeforeDocumentReplaced(() => cancelAnimationFrame(pendingStart));
   scroll.addEventListener("scroll", () => active?.window.follow(), { passive: true });
   // The column's width, the zoom or the theme changed: the blocks' heights did too.
   // (The first width comes with the observer's first report: reading it here would lay the
