@@ -70,6 +70,14 @@ describe("reads with a bound", () => {
         ({ alt: image.alt, complete: image.complete, width: image.naturalWidth })),
     }));
     let last;
+    // Should the pictures never settle: whether the fine picture loads when asked again, which
+    // tells a read that failed for good from one that failed once.
+    const fineAgain = () => app.executeAsync((fineUrl, done) => {
+      const again = new Image();
+      again.onload = () => done("loaded");
+      again.onerror = () => done("failed");
+      again.src = fineUrl;
+    }, `asset://localhost${folder}/fine.png?again`);
     // Generous: the bound this test holds is the host's answer time below, not the load time.
     const images = await app.waitFor(async () => {
       last = await shown();
@@ -77,7 +85,9 @@ describe("reads with a bound", () => {
       return last.notes.length === 2 && others.length === 0 && fine?.complete
         ? { notes: last.notes, fineWidth: fine.width } : null;
     }, { timeout: 30_000, message: "both refused images shown as missing, the fine one loaded" })
-      .catch((error) => { throw new Error(`${error.message}; the page showed ${JSON.stringify(last)}`); });
+      .catch(async (error) => {
+        throw new Error(`${error.message}; the page showed ${JSON.stringify(last)}; the fine picture asked again: ${await fineAgain()}`);
+      });
     assert.deepEqual(images, { notes: ["pagemapimage not found", "bombimage not found"], fineWidth: 1 });
     await assertHostAnswers(app);
 
