@@ -3,14 +3,15 @@
 // median over --runs launches of the first screen and the complete rendering (ms since exec,
 // from the viewer's trace), the page's stages, the longest slice of page work and the longest
 // time between two frames from the open until the complete document was painted (each long gap
-// is listed on stderr with the page work that ran in it); for the largest table also the whole
+// is listed on stderr with the page work that ran in it); for each document also the whole
 // process tree's PSS once it is complete. Run it through bench/progressive.sh (a private X
 // server and D-Bus session).
 //
 //   node bench/progressive.mjs [--runs N] [--only NAME] [--file DOCUMENT]... [--gaps MS]
 //
 // `--file` (repeatable) times the documents given instead of the built-in ones; `--gaps` lists
-// the gaps of at least that many ms (100 unless given).
+// the gaps of at least that many ms (100 unless given). Each run's trace is kept beside its
+// document in bench/out/progressive/.
 import { mkdirSync, readFileSync, writeFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -70,6 +71,7 @@ for (const [name, text] of Object.entries(documents)) {
       if (running.traceLines().some((line) => / first-screen$/.test(line))) {
         await running.run.waitFor(/^trace \S+ arrival-painted$/, 60_000);
       }
+      writeFileSync(`${file}.run${run + 1}.trace`, running.traceLines().join("\n") + "\n");
       const { marks, stages } = parseTrace(running.traceLines());
       const gaps = Object.entries(stages).filter(([stage, ms]) => stage.startsWith("gap@") && ms >= listedGapMs);
       console.error(`${name}, run ${run + 1}: gaps of ${listedGapMs} ms or more (ms into the arrival: work in the gap):`);
@@ -77,7 +79,7 @@ for (const [name, text] of Object.entries(documents)) {
       add("first screen", marks["first-screen"] ?? marks["document-rendered"]);
       add("complete", marks["document-rendered"]);
       for (const [stage, ms] of Object.entries(stages)) add(stage, ms);
-      if (name.includes("table") && run === runs - 1) {
+      if (run === runs - 1) {
         await sleep(2000);
         pss = treePss(running.pid).mb;
       }
