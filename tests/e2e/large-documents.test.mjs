@@ -1,8 +1,8 @@
 // Large documents, end to end: a long document shows its first screen while the rest arrives,
 // its last paragraph is reachable by an anchor followed before the rendering completes, a save
 // while it renders holds the whole document, and another open meanwhile shows only the new one.
-// The same runs for 1 MB and for 20 MB; the 20 MB case is skipped while documents over 8 MB are
-// refused (each frame that adds to a long document still costs more the longer it is).
+// The same runs for 1 MB and for 20 MB. One table longer than a single block may be is refused
+// with a message, before anything of it is shown.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -39,14 +39,18 @@ function largeDocument(megabytes) {
   return parts.join("\n\n") + "\n";
 }
 
-const SIZES = [
-  { megabytes: 1 },
-  { megabytes: 20, skip: "refused above 8 MB until a frame's cost stops growing with the document" },
-];
+const SIZES = [{ megabytes: 1 }, { megabytes: 20 }];
+
+/** A heading and one table of about 9 MB: over the bound on a single block. */
+function longTable() {
+  const row = "| a cell of the long table | 12345 |\n";
+  return `# Long table\n\n| name | value |\n|---|---:|\n${row.repeat(Math.ceil((9 * 1024 * 1024) / row.length))}`;
+}
 
 const folder = scratchFolder({
   ...Object.fromEntries(SIZES.map(({ megabytes }) => [`large-${megabytes}.md`, largeDocument(megabytes)])),
   "small.md": "# Small\n\nmarker oscar-4417\n",
+  "long-table.md": longTable(),
 });
 
 async function launch(t, megabytes) {
@@ -73,7 +77,7 @@ function waitLong(app, check, message, ...args) {
   return app.waitFor(async () => (await app.execute(check, ...args)) || null, { timeout: 600_000, interval: 250, message });
 }
 
-for (const { megabytes, skip } of SIZES) describe(`a ${megabytes} MB document`, { skip }, () => {
+for (const { megabytes } of SIZES) describe(`a ${megabytes} MB document`, () => {
   it("shows its first screen first and stays live; a save and an anchor during rendering get the whole", async (t) => {
     const app = await launch(t, megabytes);
     // While the rest arrives, code blocks and tables clip instead of scrolling (every scrolling
@@ -141,5 +145,27 @@ for (const { megabytes, skip } of SIZES) describe(`a ${megabytes} MB document`, 
     const after = await viewerState(app);
     assert.equal(after.content.trim(), "Small\nmarker oscar-4417");
     assert.equal(after.fileName, "small.md");
+  });
+});
+
+describe("a table longer than one block may be", () => {
+  it("is refused with a message and leaves the document shown before it", async (t) => {
+    const app = await start({ args: [path.join(folder, "small.md")] });
+    t.after(() => app.stop());
+    await waitForDocument(app, "oscar-4417");
+    await app.execute((p) => window.__orvelleDispatch("open-file", p), path.join(folder, "long-table.md"));
+    await waitLong(
+      app,
+      () => !document.getElementById("empty").hidden,
+      "the notice of the refused document",
+    );
+    assert.equal(
+      await app.text("#empty"),
+      "Could not open file: the document is too large to show (one table holds 9.0 MB of text; " +
+        "the limit for a single table, list or other block is 8 MB)",
+    );
+    // Nothing of the table reached the page; the document before it is still there, kept for Save.
+    const content = await app.execute(() => document.getElementById("content").textContent.trim());
+    assert.equal(content, "Small\nmarker oscar-4417");
   });
 });

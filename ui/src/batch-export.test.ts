@@ -4,6 +4,7 @@ import { beforeEach, describe, expect, it, vi } from "vitest";
 import { invoke } from "./bridge";
 import { exportTo } from "./save";
 import { isExportPage, runExportJob } from "./batch-export";
+import { MAX_DOCUMENT_LENGTH } from "./render";
 import { loadSkeleton } from "./testing/skeleton";
 
 vi.mock("./bridge", () => ({
@@ -15,7 +16,7 @@ vi.mock("./save", async (original) => ({ ...(await original<typeof import("./sav
 const documents: Record<string, string> = {
   "/d/a.md": "# Alpha\n\nFirst.",
   "/d/pic.md": "# Pictured\n\n![chart](chart.png)",
-  "/d/huge.md": "x".repeat(8 * 1024 * 1024 + 1),
+  "/d/huge.md": "x".repeat(MAX_DOCUMENT_LENGTH + 1),
 };
 
 let reports: Array<{ index: number; error: string | null }>;

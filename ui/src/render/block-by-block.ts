@@ -13,6 +13,7 @@
  * the first items of a long list are on their way before the rest of it is parsed.
  */
 import type { MarkdownIt, StateCore, Token } from "markdown-it";
+import { refuseLongBlocks } from "./block-bound";
 
 type CoreRule = { name: string; enabled: boolean; fn: (state: StateCore) => void };
 
@@ -145,8 +146,10 @@ export function* parseBlockByBlock(md: MarkdownIt, text: string, env: Record<str
     return rest.length ? run(afterTail, rest).tokens : rest;
   };
 
+  const ends = blockEnds(tokens);
+  refuseLongBlocks(document.src, tokens, ends);
   let start = 0;
-  for (const end of blockEnds(tokens)) {
+  for (const end of ends) {
     const block = tokens.slice(start, end);
     // Tokens handed on are let go here: a large document's tokens are most of its memory.
     tokens.fill(undefined as unknown as Token, start, end);

@@ -60,18 +60,17 @@ export function renderDocument(text: string, path: string, imageVersion?: number
 export const ONE_PASS_LENGTH = 32 * 1024;
 
 /**
- * The longest text, in UTF-16 code units, that is rendered. Shown progressively, a document
- * still costs the page about 200 MB per megabyte of Markdown, and each frame that adds to it
- * costs more the longer the document already is: past about 8 MB single frames stand still
- * for seconds (a 10 MB document took five minutes, with stalls of up to 30 s). Longer
- * documents are refused with an error until that cost stops growing.
+ * The longest text, in UTF-16 code units, that is rendered: the host's own bound on a read, so
+ * that a text handed over some other way meets the same one. A long document is laid out only
+ * near the view, so what bounds it is memory (the page holds about 40 MB per megabyte of a
+ * mixed document); one block of it is bounded on its own (`MAX_BLOCK_LENGTH`).
  */
-export const MAX_DOCUMENT_LENGTH = 8 * 1024 * 1024;
+export const MAX_DOCUMENT_LENGTH = 128 * 1024 * 1024;
 
 function refuseTooLong(text: string): void {
   if (text.length > MAX_DOCUMENT_LENGTH) {
     const megabytes = (text.length / (1024 * 1024)).toFixed(1);
-    throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 8 MB)`);
+    throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 128 MB)`);
   }
 }
 

@@ -4,6 +4,7 @@
  */
 import type { MarkdownIt } from "markdown-it";
 import { failureText } from "../failure-text";
+import { MAX_BLOCK_LENGTH } from "./block-bound";
 import { resetHighlightBudget } from "./highlight";
 import { createMarkdownRenderer } from "./markdown";
 import type { ParseReply } from "./parse-messages";
@@ -33,7 +34,9 @@ export function parseInPieces(text: string, reply: (message: ParseReply) => void
     const md = sharedRenderer();
     const source = withoutByteOrderMark(text);
     let emit = (piece: Piece) => reply({ type: "piece", piece });
-    const head = tableHeadStart(md, source);
+    // A document whose first table might be too long to show is parsed whole before anything
+    // of it is shown, so that it is refused with nothing of it on the page.
+    const head = source.length > MAX_BLOCK_LENGTH ? null : tableHeadStart(md, source);
     if (head) {
       emit({ html: head });
       emit = afterHead(head, emit);

@@ -12,17 +12,17 @@ describe("document length", () => {
     expect(document.getElementById("content")!.hidden).toBe(false);
   });
 
-  it.each([
-    ["one over the limit", MAX_DOCUMENT_LENGTH + 1],
-    ["50 MB", 50 * 1024 * 1024],
-  ])("refuses %s without touching the page", (_name, length) => {
-    expect(() => showRendering("a".repeat(length), "/d/big.md")).toThrow(/too large to show .* the limit is 8 MB/);
+  it("refuses one code unit over the limit without touching the page", () => {
+    expect(() => showRendering("a".repeat(MAX_DOCUMENT_LENGTH + 1), "/d/big.md")).toThrow(
+      "the document is too large to show (128.0 MB of text; the limit is 128 MB)",
+    );
     expect(document.getElementById("content")!.hidden).toBe(true);
   });
 
   it("takes the one pass up to its bound and the progressive path for anything longer, up to the limit", () => {
     expect(showRendering("a".repeat(ONE_PASS_LENGTH), "/d/a.md")).toBeNull();
-    for (const length of [ONE_PASS_LENGTH + 1, MAX_DOCUMENT_LENGTH]) {
+    // 9 MB: over the bound a long document once had, now laid out only near the view.
+    for (const length of [ONE_PASS_LENGTH + 1, 9 * 1024 * 1024, MAX_DOCUMENT_LENGTH]) {
       const job = showRendering("a".repeat(length), "/d/a.md");
       expect(job).not.toBeNull();
       job!.cancel();

@@ -1,0 +1,59 @@
+/**
+ * The bound on one top-level block. A long document is laid out only near the view, block by
+ * block, so its length costs the page little; but one block is laid out whole, and while a long
+ * table or list arrives every addition to it lays out all of it again. Past a few megabytes of
+ * Markdown in one block, single frames stand still for seconds, so a document holding such a
+ * block is refused before anything of it is shown.
+ */
+import type { Token } from "markdown-it";
+
+/** The longest top-level block, in code units of its Markdown, that is shown. */
+export const MAX_BLOCK_LENGTH = 8 * 1024 * 1024;
+
+const KINDS: Record<string, string> = {
+  table_open: "table",
+  bullet_list_open: "list",
+  ordered_list_open: "list",
+  blockquote_open: "quote",
+  paragraph_open: "paragraph",
+  fence: "code block",
+  code_block: "code block",
+  html_block: "HTML block",
+  math_block: "formula",
+};
+
+/** Where each line of the text starts, and where the text ends. */
+function lineStarts(text: string): Uint32Array {
+  let count = 1;
+  for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) count++;
+  const starts = new Uint32Array(count + 1);
+  let line = 1;
+  for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) starts[line++] = at + 1;
+  starts[count] = text.length;
+  return starts;
+}
+
+const megabytes = (length: number) => (length / (1024 * 1024)).toFixed(1);
+
+/**
+ * Throws when a top-level block of the parsed text (its block structure: `tokens`, whose blocks
+ * end at `ends`) spans more than `limit` code units of `source`, the text the parser read.
+ */
+export function refuseLongBlocks(source: string, tokens: Token[], ends: number[], limit = MAX_BLOCK_LENGTH): void {
+  if (source.length <= limit) return;
+  const starts = lineStarts(source);
+  const offset = (line: number) => starts[Math.min(line, starts.length - 1)];
+  let start = 0;
+  for (const end of ends) {
+    const first = tokens[start];
+    start = end;
+    if (!first?.map) continue;
+    const length = offset(first.map[1]) - offset(first.map[0]);
+    if (length <= limit) continue;
+    const kind = KINDS[first.type] ?? "block";
+    throw new Error(
+      `the document is too large to show (one ${kind} holds ${megabytes(length)} MB of text; ` +
+        `the limit for a single table, list or other block is ${megabytes(limit).replace(/\.0$/, "")} MB)`,
+    );
+  }
+}
