@@ -63,8 +63,13 @@ export function holdReferences(fragment: ParentNode, held: HeldReference[]): voi
   }
 }
 
-/** Puts the held values back once the whole document is in `content`, then judges them. */
+/**
+ * Puts the held values back once the whole document is in `content`, then judges them. Every
+ * reference attribute of an arriving document was held, so with none held there is nothing to
+ * judge, and the walk over the whole document (half a second at 50 MB) is not made.
+ */
 export function settleReferences(held: HeldReference[], content: HTMLElement): void {
+  if (!held.length) return;
   for (const [element, name, value] of held) element.setAttribute(name, value);
   held.length = 0;
   isolateReferences(content, content.ownerDocument, content);
