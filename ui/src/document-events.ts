@@ -26,21 +26,25 @@ export interface ShownDocument extends ShowRequest {
 const beforeReplace = new Set<() => void>();
 const shown = new Set<(document: ShownDocument) => void>();
 const rendered = new Set<(content: HTMLElement) => void>();
-const arriving = new Set<(content: HTMLElement) => void>();
+/** Answers true when it lays out only the arriving blocks near the view. */
+type ArrivingListener = (content: HTMLElement) => boolean | void;
+const arriving = new Set<ArrivingListener>();
 
 function subscribe<T>(set: Set<T>, listener: T): () => void {
   set.add(listener);
   return () => set.delete(listener);
 }
 
-function notify<A extends unknown[]>(set: Set<(...args: A) => void>, ...args: A): void {
-  for (const listener of [...set]) {
+/** Calls each listener; answers what they returned (undefined for one that failed). */
+function notify<A extends unknown[], R>(set: Set<(...args: A) => R>, ...args: A): Array<R | undefined> {
+  return [...set].map((listener) => {
     try {
-      listener(...args);
+      return listener(...args);
     } catch (error) {
       console.error("document listener failed", error);
+      return undefined;
     }
-  }
+  });
 }
 
 export const onBeforeDocumentReplaced = (listener: () => void) => subscribe(beforeReplace, listener);
@@ -53,5 +57,6 @@ export const onDocumentRendered = (listener: (content: HTMLElement) => void) =>
   subscribe(rendered, listener);
 export const announceRendered = (content: HTMLElement) => notify(rendered, content);
 /** A long document is about to arrive piece by piece into the content element, emptied. */
-export const onDocumentArriving = (listener: (content: HTMLElement) => void) => subscribe(arriving, listener);
-export const announceArriving = (content: HTMLElement) => notify(arriving, content);
+export const onDocumentArriving = (listener: ArrivingListener) => subscribe(arriving, listener);
+/** Tells the listeners; answers whether one of them lays out only the blocks near the view. */
+export const announceArriving = (content: HTMLElement): boolean => notify(arriving, content).includes(true);

@@ -142,11 +142,11 @@ const factsOf = (block: Element) => ({ kind: block.localName, textLength: block.
 /**
  * A long document gets its window before its first block arrives: the blocks beyond it are
  * never laid out, and no frame drops the boxes of a whole document (changing what a slot is
- * assigned lays out again all it was assigned and is assigned).
+ * assigned lays out again all it was assigned and is assigned). Answers whether it has one.
  */
-function startArriving(content: HTMLElement, scroll: HTMLElement): void {
+function startArriving(content: HTMLElement, scroll: HTMLElement): boolean {
   stop(false);
-  if (typeof HTMLSlotElement.prototype.assign !== "function") return;
+  if (typeof HTMLSlotElement.prototype.assign !== "function") return false;
   const blocks: Element[] = [];
   const window = new BlockWindow([], new SlotSurface(content, blocks, shadowOf(content), scroll));
   const state = { window, content, blocks, index: new Map<Element, number>(), arriving: true };
@@ -162,6 +162,7 @@ function startArriving(content: HTMLElement, scroll: HTMLElement): void {
     }
     window.append(added.map(factsOf));
   });
+  return true;
 }
 
 /**

@@ -5,7 +5,8 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { loadSkeleton } from "../testing/skeleton";
 import { PIECE_SIZES } from "./pieces";
-import { FRAME_WAIT, INSERT_AFTER_LENGTH, renderProgressively } from "./progressive";
+import { onDocumentArriving } from "../document-events";
+import { FRAME_WAIT, INSERT_AFTER_LENGTH, WINDOWED_INSERT_LENGTH, renderProgressively } from "./progressive";
 
 const PARAGRAPHS = Array.from({ length: 3000 }, (_, i) => `Paragraph ${i} with a few plain words in it.`);
 const LONG = PARAGRAPHS.join("\n\n");
@@ -118,4 +119,46 @@ describe("insertions while a long document arrives", () => {
     },
     60_000,
   );
+
+  describe("while the page lays out only the blocks near the view", () => {
+    const MANY = Array.from({ length: 12_000 }, (_, i) => `Paragraph ${i} with a few plain words in it.`).join("\n\n");
+    const LIST = Array.from({ length: 8_000 }, (_, i) => `- item ${i} of one long list, with words`).join("\n");
+    let stopWindow: () => void;
+    beforeEach(() => (stopWindow = onDocumentArriving(() => true)));
+    afterEach(() => stopWindow());
+
+    /** The most HTML the shown document gained in one frame, the document rendered by hand-run frames. */
+    async function largestGainInAFrame(text: string): Promise<number> {
+      const beginFrame = handDrivenFrames();
+      FRAME_WAIT.limitMs = 60_000;
+      vi.spyOn(performance, "now").mockReturnValue(0);
+      const content = document.getElementById("content")!;
+      const job = renderProgressively(text, "/d/long.md");
+      let complete = false;
+      void job.complete.then(() => (complete = true));
+      let largest = 0;
+      let before = 0;
+      while (!complete) {
+        for (let task = 0; task < 8 && !complete; task++) await new Promise((resolve) => setTimeout(resolve, 0));
+        const length = content.innerHTML.length;
+        largest = Math.max(largest, length - before);
+        before = length;
+        beginFrame();
+      }
+      return largest;
+    }
+
+    it("new blocks join in insertions of the larger worth", async () => {
+      const largest = await largestGainInAFrame(MANY);
+      expect(largest).toBeGreaterThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
+      expect(largest).toBeLessThan(WINDOWED_INSERT_LENGTH + 2 * PIECE_SIZES.rest);
+      expect(document.querySelectorAll("#content > p")).toHaveLength(12_000);
+    }, 60_000);
+
+    it("items that go on inside the shown list keep the smaller worth", async () => {
+      const largest = await largestGainInAFrame(LIST);
+      expect(largest).toBeLessThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
+      expect(document.querySelectorAll("#content > ul > li")).toHaveLength(8_000);
+    }, 60_000);
+  });
 });

@@ -32,6 +32,14 @@ export const SLICE_BUDGET_MS = 12;
  */
 export const INSERT_AFTER_LENGTH = 48 * 1024;
 
+/**
+ * The same while the page lays out only the blocks near the view: new blocks beyond it cost the
+ * frame nothing to lay out, so an insertion gathers more of them and the document completes in
+ * fewer frames (20 MB: 12 s to 6 s). A piece that goes on inside a shown block (rows of a table,
+ * items of a list) is laid out with that block whatever the window, and keeps the smaller worth.
+ */
+export const WINDOWED_INSERT_LENGTH = 256 * 1024;
+
 /** The content element's class while the rest of a document arrives (styles/document.css). */
 const ARRIVING = "arriving";
 
@@ -73,6 +81,10 @@ class ProgressiveRendering implements RenderJob {
   /** Finished pieces not yet in the shown document. */
   private readonly gathered = document.createDocumentFragment();
   private gatheredLength = 0;
+  /** Since the last insertion, a piece went on inside a block already shown. */
+  private continuedShown = false;
+  /** The page lays out only the blocks near the view (set with the first screen). */
+  private windowed = false;
   private parsed = false;
   private started = false;
   private scheduled = false;
@@ -183,10 +195,11 @@ class ProgressiveRendering implements RenderJob {
    * longer than most, would take it past that by more than an ordinary piece.
    */
   private gatheredEnough(): boolean {
-    if (this.gatheredLength >= INSERT_AFTER_LENGTH) return true;
+    const worth = this.windowed && !this.continuedShown ? WINDOWED_INSERT_LENGTH : INSERT_AFTER_LENGTH;
+    if (this.gatheredLength >= worth) return true;
     if (this.gatheredLength === 0 || !this.waiting()) return false;
     const next = this.queue[this.queueStart].html.length;
-    return this.gatheredLength + next > INSERT_AFTER_LENGTH + PIECE_SIZES.rest;
+    return this.gatheredLength + next > worth + PIECE_SIZES.rest;
   }
 
   private done(): boolean {
@@ -232,6 +245,7 @@ class ProgressiveRendering implements RenderJob {
 
   /** Sanitises and finishes a piece and puts it with the gathered ones. */
   private prepare(piece: Piece): void {
+    if (piece.continues && this.lastBlockHolder() === this.content) this.continuedShown = true;
     const plain = piece.continues === "table" ? plainRows(piece.html) : null;
     if (plain) {
       this.gatheredLength += plain.rows.length;
@@ -260,6 +274,7 @@ class ProgressiveRendering implements RenderJob {
   private insertGathered(): void {
     const length = this.gatheredLength;
     this.gatheredLength = 0;
+    this.continuedShown = false;
     if (!this.gathered.firstChild) return;
     traceWork(`insert-${Math.round(length / 1024)}k`);
     this.timed("insert", () => {
@@ -273,7 +288,7 @@ class ProgressiveRendering implements RenderJob {
     // the page lay the first screen out at once, inside this slice, on top of the frame's own work.
     document.getElementById("scroll")!.scrollTop = 0;
     this.content.replaceChildren();
-    announceArriving(this.content);
+    this.windowed = announceArriving(this.content);
     this.insertGathered();
     this.awaitFrame();
     this.started = true;
