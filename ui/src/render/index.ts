@@ -62,8 +62,8 @@ export const ONE_PASS_LENGTH = 32 * 1024;
 /**
  * The longest text, in UTF-16 code units, that is rendered: the host's own bound on a read, so
  * that a text handed over some other way meets the same one. A long document is laid out only
- * near the view, so what bounds it is memory (the page holds about 40 MB per megabyte of a
- * mixed document); one block of it is bounded on its own (`MAX_BLOCK_LENGTH`).
+ * near the view, so what bounds it is memory (a mixed document of 20 MB takes the web process
+ * about 1 GB, one of 100 MB about 7 GB); one block of it is bounded on its own (`MAX_BLOCK_LENGTH`).
  */
 export const MAX_DOCUMENT_LENGTH = 128 * 1024 * 1024;
 

@@ -1,9 +1,9 @@
-// The parse worker outlives its document's parse only briefly: an idle worker keeps a second
-// script heap, with all it last parsed, in the web process. A fake worker stands in for the
+// The parse worker outlives its document only briefly: an idle worker keeps a second script
+// heap, with all it last parsed, in the web process. A fake worker stands in for the
 // engine's (jsdom has none) and answers what the test tells it to.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ParseReply } from "./parse-messages";
-import { IDLE_WORKER_MS, startParsing } from "./parse-channel";
+import { ENDED_AFTER_LENGTH, IDLE_WORKER_MS, startParsing } from "./parse-channel";
 
 class FakeWorker {
   static started: FakeWorker[] = [];
@@ -52,13 +52,18 @@ describe("the parse worker's life", () => {
   it.each<[string, ParseReply]>([
     ["done", { type: "done", parseMs: 1 }],
     ["failed", { type: "failed", message: "no" }],
-  ])("ends once idle for a while after its parse ends (%s); the next document gets a fresh one", (_, last) => {
+  ])("ends once idle for a while after its document stops arriving (%s); the next document gets a fresh one", (_, last) => {
     const heard: ParseReply[] = [];
-    startParsing("first", (message) => heard.push(message));
+    const stream = startParsing("first", (message) => heard.push(message));
     const [first] = FakeWorker.started;
     expect(first.posted).toEqual([{ text: "first" }]);
     first.answer(piece, last);
     expect(heard).toEqual([piece, last]);
+    // The page still builds the document: the worker is kept, however long that takes (ending it
+    // then freed its heap under the page's feet).
+    vi.advanceTimersByTime(60 * IDLE_WORKER_MS);
+    expect(first.terminated).toBe(false);
+    stream.stop();
     vi.advanceTimersByTime(IDLE_WORKER_MS - 1);
     expect(first.terminated).toBe(false);
     vi.advanceTimersByTime(1);
@@ -70,31 +75,49 @@ describe("the parse worker's life", () => {
   });
 
   it("serves the next document with the idle worker, which then waits its full idle time again", () => {
-    startParsing("first", () => {});
+    const first = startParsing("first", () => {});
     const [worker] = FakeWorker.started;
     worker.answer({ type: "done", parseMs: 1 });
+    first.stop();
     vi.advanceTimersByTime(IDLE_WORKER_MS - 1);
 
     const heard: ParseReply[] = [];
-    startParsing("second", (message) => heard.push(message));
+    const second = startParsing("second", (message) => heard.push(message));
     expect(FakeWorker.started).toHaveLength(1);
     expect(worker.posted).toEqual([{ text: "first" }, { text: "second" }]);
     vi.advanceTimersByTime(IDLE_WORKER_MS);
     expect(worker.terminated).toBe(false); // busy with the second document
     worker.answer(piece, { type: "done", parseMs: 1 });
     expect(heard).toEqual([piece, { type: "done", parseMs: 1 }]);
+    second.stop();
+    vi.advanceTimersByTime(IDLE_WORKER_MS);
+    expect(worker.terminated).toBe(true);
+  });
+
+  it("is kept after a document so long that ending the worker would hand back gigabytes at once", () => {
+    const long = startParsing("x".repeat(ENDED_AFTER_LENGTH + 1), () => {});
+    const [worker] = FakeWorker.started;
+    worker.answer({ type: "done", parseMs: 1 });
+    long.stop();
+    vi.advanceTimersByTime(60 * IDLE_WORKER_MS);
+    expect(worker.terminated).toBe(false);
+    // The next document reuses it, and after that one it ends as usual.
+    const next = startParsing("short", () => {});
+    expect(FakeWorker.started).toHaveLength(1);
+    worker.answer({ type: "done", parseMs: 1 });
+    next.stop();
     vi.advanceTimersByTime(IDLE_WORKER_MS);
     expect(worker.terminated).toBe(true);
   });
 
   it("keeps one idle worker at most", () => {
-    startParsing("first", () => {});
-    startParsing("second", () => {});
+    const streams = [startParsing("first", () => {}), startParsing("second", () => {})];
     const [first, second] = FakeWorker.started;
     first.answer({ type: "done", parseMs: 1 });
     second.answer({ type: "done", parseMs: 1 });
     expect(first.terminated).toBe(true);
     expect(second.terminated).toBe(false);
+    for (const stream of streams) stream.stop();
   });
 
   it("ends when the parse is stopped, and its listener hears nothing more", () => {

@@ -18,16 +18,34 @@ export interface ParseStream {
   stop(): void;
 }
 
-/** How long a worker whose parse has ended is kept for the next document. */
+/** How long a worker whose document is shown is kept for the next document. */
 export const IDLE_WORKER_MS = 5000;
 
-let idle: { worker: Worker; timer: ReturnType<typeof setTimeout> } | undefined;
+let idle: { worker: Worker; timer?: ReturnType<typeof setTimeout> } | undefined;
 
-/** Keeps a worker for the next document, ending the one kept before, until the idle time is up. */
+/** Keeps a worker whose parse has ended for the next document, ending the one kept before. */
 function keepIdle(worker: Worker): void {
   takeIdle()?.terminate();
-  const timer = setTimeout(() => takeIdle()?.terminate(), IDLE_WORKER_MS);
-  idle = { worker, timer };
+  idle = { worker };
+}
+
+/**
+ * The longest text, in code units, after whose parse the worker is ended once idle. A longer
+ * one leaves gigabytes in the worker's heap, and ending the worker hands them all back at once:
+ * after a 100 MB document the engine's allocator then kept two cores busy for minutes, the page
+ * idle (not so after 50 MB). That worker is kept instead, and the next document's parse reuses
+ * its heap.
+ */
+export const ENDED_AFTER_LENGTH = 32 * 1024 * 1024;
+
+/**
+ * Ends the kept worker once the idle time is up, counted from when its document is no longer
+ * arriving. Ending it while the page still builds a long document slowed the page to a crawl (a
+ * 100 MB document stopped arriving), for the same reason as above.
+ */
+function endIdleLater(worker: Worker, textLength: number): void {
+  if (idle?.worker !== worker || idle.timer !== undefined || textLength > ENDED_AFTER_LENGTH) return;
+  idle.timer = setTimeout(() => takeIdle()?.terminate(), IDLE_WORKER_MS);
 }
 
 function takeIdle(): Worker | undefined {
@@ -83,7 +101,7 @@ export function startParsing(text: string, listener: ParseListener): ParseStream
   return {
     stop() {
       fallback?.stop();
-      if (stopped) return;
+      if (stopped) return endIdleLater(worker, text.length);
       stopped = true;
       worker.terminate();
     },
