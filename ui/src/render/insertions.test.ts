@@ -155,9 +155,14 @@ describe("insertions while a long document arrives", () => {
       expect(document.querySelectorAll("#content > p")).toHaveLength(12_000);
     }, 60_000);
 
-    it("items that go on inside the shown list keep the smaller worth", async () => {
-      const largest = await largestGainInAFrame(LIST);
+    // That block is laid out whole: a bigger insertion of it would lay out that much more at once.
+    it.each([
+      ["the document's first block", LIST, 1],
+      ["one that starts after a screen of paragraphs", `${PARAGRAPHS.slice(0, 300).join("\n\n")}\n\n${LIST}`, 1],
+    ])("a long list keeps the smaller worth: %s", async (_, text, lists) => {
+      const largest = await largestGainInAFrame(text);
       expect(largest).toBeLessThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
+      expect(document.querySelectorAll("#content > ul")).toHaveLength(lists);
       expect(document.querySelectorAll("#content > ul > li")).toHaveLength(8_000);
     }, 60_000);
   });

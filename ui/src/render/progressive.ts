@@ -35,8 +35,8 @@ export const INSERT_AFTER_LENGTH = 48 * 1024;
 /**
  * The same while the page lays out only the blocks near the view: new blocks beyond it cost the
  * frame nothing to lay out, so an insertion gathers more of them and the document completes in
- * fewer frames (20 MB: 12 s to 6 s). A piece that goes on inside a shown block (rows of a table,
- * items of a list) is laid out with that block whatever the window, and keeps the smaller worth.
+ * fewer frames (20 MB: 12 s to 6 s). An insertion that holds rows of a long table or items of a
+ * long list, shown or about to be, keeps the smaller worth: that block is laid out whole.
  */
 export const WINDOWED_INSERT_LENGTH = 256 * 1024;
 
@@ -81,8 +81,8 @@ class ProgressiveRendering implements RenderJob {
   /** Finished pieces not yet in the shown document. */
   private readonly gathered = document.createDocumentFragment();
   private gatheredLength = 0;
-  /** Since the last insertion, a piece went on inside a block already shown. */
-  private continuedShown = false;
+  /** Since the last insertion, a piece went on inside a block (a long table or list). */
+  private continuedBlock = false;
   /** The page lays out only the blocks near the view (set with the first screen). */
   private windowed = false;
   private parsed = false;
@@ -195,7 +195,7 @@ class ProgressiveRendering implements RenderJob {
    * longer than most, would take it past that by more than an ordinary piece.
    */
   private gatheredEnough(): boolean {
-    const worth = this.windowed && !this.continuedShown ? WINDOWED_INSERT_LENGTH : INSERT_AFTER_LENGTH;
+    const worth = this.windowed && !this.continuedBlock ? WINDOWED_INSERT_LENGTH : INSERT_AFTER_LENGTH;
     if (this.gatheredLength >= worth) return true;
     if (this.gatheredLength === 0 || !this.waiting()) return false;
     const next = this.queue[this.queueStart].html.length;
@@ -245,7 +245,7 @@ class ProgressiveRendering implements RenderJob {
 
   /** Sanitises and finishes a piece and puts it with the gathered ones. */
   private prepare(piece: Piece): void {
-    if (piece.continues && this.lastBlockHolder() === this.content) this.continuedShown = true;
+    if (piece.continues) this.continuedBlock = true;
     const plain = piece.continues === "table" ? plainRows(piece.html) : null;
     if (plain) {
       this.gatheredLength += plain.rows.length;
@@ -274,7 +274,7 @@ class ProgressiveRendering implements RenderJob {
   private insertGathered(): void {
     const length = this.gatheredLength;
     this.gatheredLength = 0;
-    this.continuedShown = false;
+    this.continuedBlock = false;
     if (!this.gathered.firstChild) return;
     traceWork(`insert-${Math.round(length / 1024)}k`);
     this.timed("insert", () => {
