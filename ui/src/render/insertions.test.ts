@@ -127,12 +127,14 @@ describe("insertions while a long document arrives", () => {
     beforeEach(() => (stopWindow = onDocumentArriving(() => true)));
     afterEach(() => stopWindow());
 
-    /** The most HTML the shown document gained in one frame, the document rendered by hand-run frames. */
-    async function largestGainInAFrame(text: string): Promise<number> {
+    /**
+     * The most HTML the shown document (or the first element of it that `selector` names) gained
+     * in one frame, the document rendered by hand-run frames.
+     */
+    async function largestGainInAFrame(text: string, selector = "#content"): Promise<number> {
       const beginFrame = handDrivenFrames();
       FRAME_WAIT.limitMs = 60_000;
       vi.spyOn(performance, "now").mockReturnValue(0);
-      const content = document.getElementById("content")!;
       const job = renderProgressively(text, "/d/long.md");
       let complete = false;
       void job.complete.then(() => (complete = true));
@@ -140,7 +142,7 @@ describe("insertions while a long document arrives", () => {
       let before = 0;
       while (!complete) {
         for (let task = 0; task < 8 && !complete; task++) await new Promise((resolve) => setTimeout(resolve, 0));
-        const length = content.innerHTML.length;
+        const length = document.querySelector(selector)?.innerHTML.length ?? 0;
         largest = Math.max(largest, length - before);
         before = length;
         beginFrame();
@@ -160,7 +162,7 @@ describe("insertions while a long document arrives", () => {
       ["the document's first block", LIST, 1],
       ["one that starts after a screen of paragraphs", `${PARAGRAPHS.slice(0, 300).join("\n\n")}\n\n${LIST}`, 1],
     ])("a long list keeps the smaller worth: %s", async (_, text, lists) => {
-      const largest = await largestGainInAFrame(text);
+      const largest = await largestGainInAFrame(text, "#content > ul");
       expect(largest).toBeLessThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
       expect(document.querySelectorAll("#content > ul")).toHaveLength(lists);
       expect(document.querySelectorAll("#content > ul > li")).toHaveLength(8_000);

@@ -35,8 +35,8 @@ export const INSERT_AFTER_LENGTH = 48 * 1024;
 /**
  * The same while the page lays out only the blocks near the view: new blocks beyond it cost the
  * frame nothing to lay out, so an insertion gathers more of them and the document completes in
- * fewer frames (20 MB: 12 s to 6 s). An insertion that holds rows of a long table or items of a
- * long list, shown or about to be, keeps the smaller worth: that block is laid out whole.
+ * fewer frames (20 MB: 12 s to 6 s). Of rows of a long table or items of a long list, shown or
+ * about to be, an insertion still holds the smaller worth at most: that block is laid out whole.
  */
 export const WINDOWED_INSERT_LENGTH = 256 * 1024;
 
@@ -81,8 +81,8 @@ class ProgressiveRendering implements RenderJob {
   /** Finished pieces not yet in the shown document. */
   private readonly gathered = document.createDocumentFragment();
   private gatheredLength = 0;
-  /** Since the last insertion, a piece went on inside a block (a long table or list). */
-  private continuedBlock = false;
+  /** Since the last insertion, the code units of pieces that went on inside a block (a long table or list). */
+  private continuedLength = 0;
   /** The page lays out only the blocks near the view (set with the first screen). */
   private windowed = false;
   private parsed = false;
@@ -195,8 +195,8 @@ class ProgressiveRendering implements RenderJob {
    * longer than most, would take it past that by more than an ordinary piece.
    */
   private gatheredEnough(): boolean {
-    const worth = this.windowed && !this.continuedBlock ? WINDOWED_INSERT_LENGTH : INSERT_AFTER_LENGTH;
-    if (this.gatheredLength >= worth) return true;
+    const worth = this.windowed ? WINDOWED_INSERT_LENGTH : INSERT_AFTER_LENGTH;
+    if (this.gatheredLength >= worth || this.continuedLength >= INSERT_AFTER_LENGTH) return true;
     if (this.gatheredLength === 0 || !this.waiting()) return false;
     const next = this.queue[this.queueStart].html.length;
     return this.gatheredLength + next > worth + PIECE_SIZES.rest;
@@ -245,7 +245,7 @@ class ProgressiveRendering implements RenderJob {
 
   /** Sanitises and finishes a piece and puts it with the gathered ones. */
   private prepare(piece: Piece): void {
-    if (piece.continues) this.continuedBlock = true;
+    if (piece.continues) this.continuedLength += piece.html.length;
     const plain = piece.continues === "table" ? plainRows(piece.html) : null;
     if (plain) {
       this.gatheredLength += plain.rows.length;
@@ -274,7 +274,7 @@ class ProgressiveRendering implements RenderJob {
   private insertGathered(): void {
     const length = this.gatheredLength;
     this.gatheredLength = 0;
-    this.continuedBlock = false;
+    this.continuedLength = 0;
     if (!this.gathered.firstChild) return;
     traceWork(`insert-${Math.round(length / 1024)}k`);
     this.timed("insert", () => {
