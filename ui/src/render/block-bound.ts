@@ -22,15 +22,24 @@ const KINDS: Record<string, string> = {
   math_block: "formula",
 };
 
-/** Where each line of the text starts, and where the text ends. */
-function lineStarts(text: string): Uint32Array {
-  let count = 1;
-  for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) count++;
-  const starts = new Uint32Array(count + 1);
-  let line = 1;
-  for (let at = text.indexOf("\n"); at >= 0; at = text.indexOf("\n", at + 1)) starts[line++] = at + 1;
-  starts[count] = text.length;
-  return starts;
+/**
+ * The offset of a line's start, for lines asked in order (the blocks' lines only grow): each call
+ * goes on counting line ends from where the last one stopped, so the text is read once, and no
+ * table of every line's start is built for a text of millions of lines.
+ */
+function lineOffsets(text: string): (line: number) => number {
+  let line = 0;
+  let offset = 0;
+  return (wanted) => {
+    if (wanted < line) [line, offset] = [0, 0];
+    while (line < wanted) {
+      const end = text.indexOf("\n", offset);
+      if (end < 0) return text.length;
+      offset = end + 1;
+      line++;
+    }
+    return offset;
+  };
 }
 
 const megabytes = (length: number) => (length / (1024 * 1024)).toFixed(1);
@@ -41,8 +50,7 @@ const megabytes = (length: number) => (length / (1024 * 1024)).toFixed(1);
  */
 export function refuseLongBlocks(source: string, tokens: Token[], ends: number[], limit = MAX_BLOCK_LENGTH): void {
   if (source.length <= limit) return;
-  const starts = lineStarts(source);
-  const offset = (line: number) => starts[Math.min(line, starts.length - 1)];
+  const offset = lineOffsets(source);
   let start = 0;
   for (const end of ends) {
     const first = tokens[start];

@@ -70,7 +70,9 @@ export const MAX_DOCUMENT_LENGTH = 128 * 1024 * 1024;
 function refuseTooLong(text: string): void {
   if (text.length > MAX_DOCUMENT_LENGTH) {
     const megabytes = (text.length / (1024 * 1024)).toFixed(1);
-    throw new Error(`the document is too large to show (${megabytes} MB of text; the limit is 128 MB)`);
+    throw new Error(
+      `the document is too large to show (${megabytes} MB of text; the limit is ${MAX_DOCUMENT_LENGTH / (1024 * 1024)} MB)`,
+    );
   }
 }
 
