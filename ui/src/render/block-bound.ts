@@ -56,7 +56,8 @@ export function refuseLongBlocks(source: string, tokens: Token[], ends: number[]
     const first = tokens[start];
     start = end;
     if (!first?.map) continue;
-    const length = offset(first.map[1]) - offset(first.map[0]);
+    const from = offset(first.map[0]);
+    const length = offset(first.map[1]) - from;
     if (length <= limit) continue;
     const kind = KINDS[first.type] ?? "block";
     throw new Error(
