@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_packages=(build-essential cmake pkg-config libwebkitgtk-6.0-dev libgtk-4-dev
+build_packages=(build-essential cmake pkg-config libwebkitgtk-6.0-dev libjavascriptcoregtk-6.0-dev libgtk-4-dev
   nlohmann-json3-dev libgtest-dev nodejs npm)
 test_packages=(xvfb xauth dbus-x11 webkit2gtk-driver xdotool poppler-utils clang
   libclang-rt-14-dev at-spi2-core libreoffice-writer-nogui

@@ -55,6 +55,14 @@ void initial_file(Dispatcher& dispatcher, InitialFileArgs, Answer<answers::TextO
   answer(dispatcher.pending().take());
 }
 
+void startup_rendering(Dispatcher& dispatcher, StartupRenderingArgs args,
+                       Answer<answers::RecordOrNull<StartupRendering>> answer) {
+  dispatcher.startup_prerender().take(
+      args.path, [answer = std::move(answer)](std::optional<StartupRendering> rendering) {
+        answer(std::move(rendering));
+      });
+}
+
 // Answers at once: the print job runs on the UI thread and reports through "pdf-done".
 void export_pdf(Dispatcher& dispatcher, ExportPdfArgs args, Answer<answers::Null> answer) {
   answer(dispatcher.shell().start_pdf_export(args.path));

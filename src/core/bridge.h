@@ -9,6 +9,7 @@
 #include "bridge_types.h"
 #include "pending.h"
 #include "shell.h"
+#include "startup_prerender.h"
 
 namespace orvelle::bridge {
 
@@ -21,6 +22,8 @@ class Dispatcher {
   void handle(const Request& request, Reply reply);
 
   Pending& pending() { return pending_; }
+  // The start-up document rendered ahead of the page, when the platform had it rendered.
+  StartupPrerender& startup_prerender() { return startup_prerender_; }
   Shell& shell() { return shell_; }
   const std::string& website_base() const { return website_base_; }
 
@@ -32,6 +35,7 @@ class Dispatcher {
 
  private:
   Pending& pending_;
+  StartupPrerender startup_prerender_;
   Shell& shell_;
   std::string website_base_;
   bool automation_;

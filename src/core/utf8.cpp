@@ -74,4 +74,15 @@ std::string decode_lossy(std::string_view bytes) {
   return text;
 }
 
+std::size_t utf16_length(std::string_view text) {
+  std::size_t units = 0;
+  for (const char byte : text) {
+    const auto value = static_cast<unsigned char>(byte);
+    // One unit per lead byte, and a second for a four-byte sequence (a surrogate pair).
+    if ((value & 0xC0) != 0x80) ++units;
+    if (value >= 0xF0) ++units;
+  }
+  return units;
+}
+
 }  // namespace orvelle::utf8

@@ -24,6 +24,7 @@
 #include "open_request_filter.h"
 #include "page_link.h"
 #include "pending.h"
+#include "prerender_helper.h"
 #include "renderer_choice.h"
 #include "startup_args.h"
 #include "trace.h"
@@ -170,6 +171,8 @@ int run_application(int argc, char** argv) {
     (void)app.application.release();
     return EXIT_SUCCESS;
   }
+  // While the web process starts, the helper renders the start-up document's Markdown.
+  start_startup_prerender(app.dispatcher.startup_prerender(), app.args.path.value_or(""));
   filter_open_requests(application);
   if (!bundle_has_entry_document()) return build_failure("the page bundle has no index.html");
   setup_web_context(app);

@@ -34,6 +34,7 @@ execFileSync("dpkg-deb", ["-x", packageFile, root]);
 
 // The helpers drive whichever binary ORVELLE_BINARY names, so they are loaded after it is set.
 process.env.ORVELLE_BINARY = path.join(root, "usr", "bin", "orvelle");
+const helper = path.join(root, "usr", "libexec", "orvelle", "orvelle-prerender");
 const { start } = await import("./lib/app.mjs");
 const { fixture } = await import("./lib/paths.mjs");
 const { waitForDocument } = await import("./lib/viewer.mjs");
@@ -58,16 +59,19 @@ describe("Debian package", () => {
     for (const size of ["32x32", "128x128", "128x128@2"]) {
       readFileSync(path.join(share, "icons", "hicolor", size, "apps", "app.orvelle.Orvelle.png"));
     }
-    const described = execFileSync("file", ["-b", process.env.ORVELLE_BINARY], { encoding: "utf8" });
-    assert.match(described, /, stripped/);
+    for (const binary of [process.env.ORVELLE_BINARY, helper]) {
+      assert.match(execFileSync("file", ["-b", binary], { encoding: "utf8" }), /, stripped/, binary);
+    }
   });
 
   it("runs: the unpacked binary answers --version and opens a document", async (t) => {
     assert.equal(execFileSync(process.env.ORVELLE_BINARY, ["--version"], { encoding: "utf8" }), `Orvelle ${version}\n`);
-    const app = await start({ args: [fixture("export", "release-notes.md")] });
+    const app = await start({ args: [fixture("export", "release-notes.md")], env: { ORVELLE_TRACE: "1" } });
     t.after(() => app.stop());
     const state = await waitForDocument(app, "Quote line one");
     assert.equal(state.fileName, "release-notes.md");
     assert.ok(await app.execute(() => document.querySelector("#content .katex") !== null));
+    // The installed program finds its installed helper for the start-up document.
+    assert.match(app.driver.output, /^trace [\d.]+ prerendered$/m);
   });
 });

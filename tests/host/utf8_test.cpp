@@ -57,5 +57,13 @@ INSTANTIATE_TEST_SUITE_P(
              FFFD FFFD + std::string("h\0i\0", 4)}),
     orvelle::testing::CaseName());
 
+TEST(Utf16Length, CountsWhatThePageCounts) {
+  EXPECT_EQ(utf16_length(""), 0u);
+  EXPECT_EQ(utf16_length(std::string("a\0b", 3)), 3u);
+  // é, € and 😀: one, one and two UTF-16 units (a surrogate pair).
+  EXPECT_EQ(utf16_length("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), 4u);
+  EXPECT_EQ(utf16_length("# \xF0\x9D\x94\x98x"), 5u);
+}
+
 }  // namespace
 }  // namespace orvelle::utf8

@@ -14,6 +14,13 @@ export interface ExportItem {
   output: string;
 }
 
+export interface StartupRendering {
+  /** the start-up document as read_markdown reads it */
+  text: string;
+  /** that text's Markdown rendered to HTML, not yet sanitised */
+  html: string;
+}
+
 export interface ExportJob {
   format: string;
   items: ExportItem[];
@@ -39,6 +46,11 @@ export function writeFile(body: Uint8Array, xPath: string): Promise<null> {
 /** The document the host kept for start-up, handed out once. */
 export function initialFile(): Promise<string | null> {
   return invoke<string | null>("initial_file");
+}
+
+/** The start-up document, read and rendered by the host while the page loaded, handed out once; null when `path` is not that document or it was not rendered (read it with read_markdown). */
+export function startupRendering(path: string): Promise<StartupRendering | null> {
+  return invoke<StartupRendering | null>("startup_rendering", { path });
 }
 
 /** Hands a PDF print of the page to the host; the outcome follows as "pdf-done". */

@@ -10,6 +10,8 @@ import { reportShown } from "./view-life";
 const host = vi.hoisted(() => ({
   asked: [] as string[],
   initialFile: (): Promise<unknown> => Promise.resolve(null),
+  // Answers to the start-up document's read, by command.
+  reads: {} as Record<string, () => Promise<unknown>>,
   subscribe: (): Promise<() => void> => Promise.resolve(() => {}),
   handlers: new Map<string, (payload: never) => void>(),
 }));
@@ -19,7 +21,7 @@ vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
 vi.mock("./bridge", () => ({
   invoke: (command: string) => {
     host.asked.push(command);
-    return host.initialFile();
+    return host.reads[command]?.() ?? host.initialFile();
   },
   listen: (name: string, handler: (payload: never) => void) => {
     host.handlers.set(name, handler);
@@ -34,6 +36,7 @@ const unhandled = vi.fn();
 beforeEach(() => {
   vi.clearAllMocks();
   host.asked = [];
+  host.reads = {};
   host.handlers.clear();
   host.subscribe = () => Promise.resolve(() => {});
   process.on("unhandledRejection", unhandled);
@@ -119,5 +122,40 @@ describe("initial_file", () => {
       expect(vi.mocked(reportShown).mock.calls).toEqual([[""]]);
       expect(awaitDocument).not.toHaveBeenCalled();
     }
+  });
+});
+
+describe("the start-up document's read", () => {
+  it.each<[string, () => Promise<unknown>, object, string[]]>([
+    [
+      "rendered ahead by the host: its text and HTML, nothing read",
+      () => Promise.resolve({ text: "# A", html: "<h1>A</h1>" }),
+      { text: "# A", html: "<h1>A</h1>" },
+      ["startup_rendering"],
+    ],
+    [
+      "not rendered ahead: read like any document",
+      () => Promise.resolve(null),
+      { text: "# read" },
+      ["startup_rendering", "read_markdown"],
+    ],
+    [
+      "the question failed: read like any document",
+      () => Promise.reject(new Error("bridge down")),
+      { text: "# read" },
+      ["startup_rendering", "read_markdown"],
+    ],
+  ])("%s", async (_name, rendering, expected, asked) => {
+    host.initialFile = () => Promise.resolve("/start/doc.md");
+    host.reads = { startup_rendering: rendering, read_markdown: () => Promise.resolve("# read") };
+    let read: Promise<unknown> = Promise.resolve();
+    vi.mocked(openDocument).mockImplementationOnce((path, _how, reader) => {
+      read = reader!(path);
+      return Promise.resolve(true);
+    });
+    openInitialFile();
+    await settle();
+    await expect(read).resolves.toEqual(expected);
+    expect(host.asked).toEqual(["initial_file", ...asked]);
   });
 });

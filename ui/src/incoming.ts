@@ -2,9 +2,16 @@
  * Documents that arrive from outside the page: a drop on the window, the host's "open-file"
  * event, and the path the host kept for start-up (`initial_file`).
  */
-import { initialFile, onDragDrop, onOpenFile, type DragDrop } from "./bridge-contract";
+import {
+  initialFile,
+  onDragDrop,
+  onOpenFile,
+  readMarkdown,
+  startupRendering,
+  type DragDrop,
+} from "./bridge-contract";
 import { currentPath } from "./state";
-import { awaitDocument, openDocument } from "./viewer";
+import { awaitDocument, openDocument, type DocumentRead } from "./viewer";
 import { reportShown } from "./view-life";
 
 function ignore(): void {}
@@ -33,13 +40,22 @@ export function subscribeToOpenFile(): void {
  * width nor paints). Meanwhile the page shows neither the empty notice nor a document, so the
  * notice never flashes before it. Once the open has ended the host hears what the page shows.
  */
+/**
+ * The start-up document as the host read and rendered it while the page loaded, or else read
+ * now: the page then renders it itself.
+ */
+async function readStartupDocument(path: string): Promise<DocumentRead> {
+  const rendered = await startupRendering(path).catch(() => null);
+  return rendered ?? { text: await readMarkdown(path) };
+}
+
 export function openInitialFile(): void {
   initialFile()
     .then((path) => {
       if (typeof path !== "string" || path === "") return undefined;
       awaitDocument();
       reportShown(path);
-      return openDocument(path);
+      return openDocument(path, { reason: "open" }, readStartupDocument);
     }, ignore)
     .finally(() => reportShown(currentPath ?? ""));
 }

@@ -9,10 +9,14 @@ export const tracing = typeof location !== "undefined" && new URLSearchParams(lo
 // The stages of the last rendering, in the order they ran.
 let stages: Array<[string, number]> = [];
 
+/** A rendering begins: its stages replace the last one's. */
+export function beginStages(): void {
+  stages = [];
+}
+
 /** Runs one stage of the rendering, timing it while tracing. */
 export function timeStage<T>(name: string, run: () => T): T {
   if (!tracing) return run();
-  if (name === "markdown") stages = [];
   const started = performance.now();
   try {
     return run();

@@ -181,7 +181,7 @@ describe("openDocument", () => {
     });
     await viewer.openDocument("/data/notes/b.md");
     expect(pathWhileRendering).toBe("/data/notes/b.md");
-    expect(render.showRendering).toHaveBeenCalledWith("second", "/data/notes/b.md");
+    expect(render.showRendering).toHaveBeenCalledWith("second", "/data/notes/b.md", { html: undefined });
   });
 
   it("shows the document even when setting the window title fails, leaving nothing unhandled", async () => {

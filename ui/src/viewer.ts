@@ -67,9 +67,22 @@ export function awaitDocument(): void {
   element("empty").hidden = true;
 }
 
-async function readDocument(path: string): Promise<{ text: string } | { error: unknown }> {
+/** A document as read: its text, and its markdown stage's HTML when that was rendered ahead. */
+export interface DocumentRead {
+  text: string;
+  html?: string;
+}
+
+async function readText(path: string): Promise<DocumentRead> {
+  return { text: await readMarkdown(path) };
+}
+
+async function readDocument(
+  path: string,
+  read: (path: string) => Promise<DocumentRead>,
+): Promise<{ read: DocumentRead } | { error: unknown }> {
   try {
-    return { text: await readMarkdown(path) };
+    return { read: await read(path) };
   } catch (error) {
     return { error };
   }
@@ -77,26 +90,28 @@ async function readDocument(path: string): Promise<{ text: string } | { error: u
 
 /**
  * Reads, renders and shows one document; a failure is reported on the page, never thrown.
- * Answers whether the document is shown; `how` tells the document's listeners why it is.
+ * Answers whether the document is shown; `how` tells the document's listeners why it is, and
+ * `read` how it is read (the start-up document may come with its HTML).
  */
 export async function openDocument(
   path: string,
   how: ShowRequest = { reason: "open" },
+  read: (path: string) => Promise<DocumentRead> = readText,
 ): Promise<boolean> {
-  const read = await readDocument(path);
+  const outcome = await readDocument(path, read);
   // A PDF being printed keeps its document on the page; this open shows up afterwards.
   if (documentHeld()) await documentReleased();
-  if ("error" in read) {
-    showOpenFailure(read.error);
+  if ("error" in outcome) {
+    showOpenFailure(outcome.error);
     return false;
   }
-  const { text } = read;
+  const { text, html } = outcome.read;
   preloadMathFontsFor(text);
   documentReplacing();
   setCurrentPath(path);
   let job: RenderJob | null;
   try {
-    job = showRendering(text, path);
+    job = showRendering(text, path, { html });
     // A long document: its first screen is shown first, then the rest arrives.
     if (job && !(await job.shown)) return false;
   } catch (error) {

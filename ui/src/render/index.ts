@@ -1,10 +1,9 @@
 import { sanitizeToFragment } from "./sanitize";
 import { finishFragment } from "./finish";
 import { isolateReferences } from "./references";
-import { resetHighlightBudget } from "./highlight";
-import { sharedRenderer, withoutByteOrderMark } from "./parse-here";
+import { markdownToHtml, sharedRenderer } from "./parse-here";
 import { cancelRendering, renderProgressively, type RenderJob } from "./progressive";
-import { layOutNow, timeStage } from "../trace";
+import { beginStages, layOutNow, timeStage } from "../trace";
 import { announceRendered } from "../document-events";
 
 export { slugify } from "./headings";
@@ -16,16 +15,25 @@ export function initRenderer(): void {
   sharedRenderer();
 }
 
-/**
- * Builds the rendered document for a text without touching the page. An `imageVersion` gives
- * local images fresh addresses, for a document shown again after its files changed.
- */
-export function renderFragment(text: string, path: string, imageVersion?: number): DocumentFragment {
-  resetHighlightBudget();
-  const html = timeStage("markdown", () => sharedRenderer().render(withoutByteOrderMark(text)));
+/** How a document is rendered, beyond its text and path. */
+export interface RenderOptions {
+  /** Gives local images fresh addresses, for a document shown again after its files changed. */
+  imageVersion?: number;
+  /**
+   * The markdown stage's HTML for this very text, when it was rendered before the page asked
+   * (the start-up document, by the host's helper running `markdownToHtml`); it is sanitised and
+   * finished like the page's own.
+   */
+  html?: string;
+}
+
+/** Builds the rendered document for a text without touching the page. */
+export function renderFragment(text: string, path: string, options: RenderOptions = {}): DocumentFragment {
+  beginStages();
+  const html = options.html ?? timeStage("markdown", () => markdownToHtml(text));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
-    finishFragment(fragment, { path, imageVersion, takenIds: new Set() });
+    finishFragment(fragment, { path, imageVersion: options.imageVersion, takenIds: new Set() });
     isolateReferences(fragment, document, document.getElementById("content"));
   });
   return fragment;
@@ -35,10 +43,10 @@ export function renderFragment(text: string, path: string, imageVersion?: number
  * Renders a document into the content element in one pass, shows it and scrolls to its top.
  * Failures propagate: the caller reports them. A progressive rendering under way is cancelled.
  */
-export function renderDocument(text: string, path: string, imageVersion?: number): void {
+export function renderDocument(text: string, path: string, options: RenderOptions = {}): void {
   refuseTooLong(text);
   cancelRendering();
-  const fragment = renderFragment(text, path, imageVersion);
+  const fragment = renderFragment(text, path, options);
   const content = document.getElementById("content")!;
   timeStage("insert", () => {
     content.replaceChildren(fragment);
@@ -81,11 +89,11 @@ function refuseTooLong(text: string): void {
  * progressively (the job tells when its first screen is shown and when it is complete).
  * Either way the result in the content element is the same.
  */
-export function showRendering(text: string, path: string, imageVersion?: number): RenderJob | null {
+export function showRendering(text: string, path: string, options: RenderOptions = {}): RenderJob | null {
   refuseTooLong(text);
   if (text.length <= ONE_PASS_LENGTH) {
-    renderDocument(text, path, imageVersion);
+    renderDocument(text, path, options);
     return null;
   }
-  return renderProgressively(text, path, imageVersion);
+  return renderProgressively(text, path, options.imageVersion);
 }

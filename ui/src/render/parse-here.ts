@@ -26,6 +26,15 @@ export function withoutByteOrderMark(text: string): string {
   return text.startsWith("\uFEFF") ? text.slice(1) : text;
 }
 
+/**
+ * The markdown stage of a document rendered in one pass: the whole text to HTML, with a fresh
+ * highlighting budget. The start-up helper runs this same function on the start-up document.
+ */
+export function markdownToHtml(text: string): string {
+  resetHighlightBudget();
+  return sharedRenderer().render(withoutByteOrderMark(text));
+}
+
 /** Renders the text into pieces and tells `reply` each of them, then the outcome. */
 export function parseInPieces(text: string, reply: (message: ParseReply) => void): void {
   const started = performance.now();

@@ -268,4 +268,17 @@ describe("renderDocument", () => {
     renderDocument("# A", DOC);
     expect(document.getElementById("content")!.innerHTML).toBe('<h1 id="a">A</h1>\n');
   });
+
+  // The start-up document comes with the HTML the host's helper rendered from the same text:
+  // it takes the markdown stage's place and goes through the rest exactly as the page's own.
+  it("takes HTML rendered ahead in place of the markdown stage, sanitised and finished alike", () => {
+    const html = '<h1>Ahead</h1>\n<p><img src="pic.png" onerror="alert(1)"></p><script>alert(2)</script>\n';
+    renderDocument("# Not this", DOC, { html });
+    const ahead = document.getElementById("content")!.innerHTML;
+    expect(ahead).toContain('<h1 id="ahead">Ahead</h1>');
+    expect(ahead).not.toMatch(/onerror|script|Not this/);
+    // What the page's own pipeline makes of the same text.
+    renderDocument("# Ahead\n\n<img src=\"pic.png\" onerror=\"alert(1)\"><script>alert(2)</script>\n", DOC);
+    expect(document.getElementById("content")!.innerHTML).toBe(ahead);
+  });
 });

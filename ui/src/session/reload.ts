@@ -37,7 +37,7 @@ async function showAgain(path: string, text: string): Promise<void> {
   const focusInside = content.contains(document.activeElement);
   documentReplacing();
   try {
-    const job = showRendering(text, path, ++imageVersion);
+    const job = showRendering(text, path, { imageVersion: ++imageVersion });
     // Cancelled: another document (or a newer reload) took the page meanwhile.
     if (job && !(await job.complete)) return;
   } catch (error) {
