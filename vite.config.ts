@@ -24,5 +24,6 @@ export default defineConfig({
     root: ".",
     environment: "jsdom",
     include: ["ui/src/**/*.test.ts", "tests/ui/**/*.test.ts"],
+    setupFiles: ["ui/src/testing/markdown-stage-loaded.ts"],
   },
 });

@@ -6,7 +6,7 @@
  */
 import { exportJob, exportReport, readMarkdown, type ExportItem } from "./bridge-contract";
 import { failureText } from "./failure-text";
-import { renderDocument } from "./render";
+import { loadMarkdownStage, renderDocument } from "./render";
 import { exportTo, SAVE_FORMATS, type SaveFormat } from "./save";
 import { setCurrentPath } from "./state";
 
@@ -35,6 +35,8 @@ async function imagesSettled(content: HTMLElement): Promise<void> {
  */
 async function showForExport(path: string): Promise<void> {
   const text = await readMarkdown(path);
+  // Rendered in one pass whatever its length: the page's own markdown stage.
+  await loadMarkdownStage();
   setCurrentPath(path);
   renderDocument(text, path);
   await imagesSettled(document.getElementById("content")!);

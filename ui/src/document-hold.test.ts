@@ -13,6 +13,7 @@ vi.mock("./bridge-contract", async (original) => ({
 const exporter = vi.hoisted(() => ({ toText: vi.fn(), toDocx: vi.fn(), writeBytes: vi.fn(), savePdf: vi.fn() }));
 vi.mock("./export", () => exporter);
 vi.mock("./render", () => ({
+  readyToRender: () => Promise.resolve(),
   showRendering: (text: string) => {
     const content = document.getElementById("content")!;
     content.textContent = text;

@@ -1,7 +1,7 @@
 // Page start-up: every step in order, none waiting for another.
 // First, so that its clock reads when the script began to run.
 import { scriptStarted } from "./page-clock";
-import { initRenderer } from "./render";
+import { loadMarkdownStage } from "./render";
 import { wireSaveMenu } from "./save";
 import { wireAbout } from "./about";
 import { wireUpdates } from "./updates";
@@ -19,8 +19,9 @@ import { wireOutline } from "./outline/panel";
 import { isExportPage, runExportJob } from "./batch-export";
 import { wireLayoutWindow } from "./layout-window/slot-window";
 
+// The viewer loads its markdown stage when it first renders a document itself: the start-up
+// document usually comes rendered by the host.
 const viewerSteps: Array<[string, () => void]> = [
-  ["renderer", initRenderer],
   ["save menu", wireSaveMenu],
   ["about dialog", wireAbout],
   ["update notifier", wireUpdates],
@@ -42,7 +43,7 @@ const viewerSteps: Array<[string, () => void]> = [
 // A command-line export needs the renderer and the theme, and nothing that waits for a user
 // or reaches the network.
 const exportSteps: Array<[string, () => void]> = [
-  ["renderer", initRenderer],
+  ["renderer", () => void loadMarkdownStage().catch(() => {})],
   ["theme", wireTheme],
   ["export job", () => void runExportJob().catch((error) => console.error("export job failed", error))],
 ];

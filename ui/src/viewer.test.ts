@@ -17,6 +17,7 @@ vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
 // Stands in for the renderer: fills and shows the content at once as the real one does for a
 // short document, and throws for a document whose text is "THROW".
 vi.mock("./render", () => ({
+  readyToRender: () => Promise.resolve(),
   showRendering: vi.fn((text: string) => {
     if (text === "THROW") throw new Error("math went wrong");
     const content = document.getElementById("content")!;

@@ -11,7 +11,7 @@ import { isolatedName, visibleText } from "./display-name";
 import { failureText } from "./failure-text";
 import { preloadMathFontsFor } from "./math-fonts";
 import { directoryOf, fileNameOf } from "./paths";
-import { showRendering, type RenderJob } from "./render";
+import { readyToRender, showRendering, type RenderJob } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
 import { traceMark, traceMarkWhenPainted } from "./trace";
 import { reportShown } from "./view-life";
@@ -106,6 +106,12 @@ export async function openDocument(
     return false;
   }
   const { text, html } = outcome.read;
+  try {
+    await readyToRender(text, { html });
+  } catch (error) {
+    showOpenFailure(error);
+    return false;
+  }
   preloadMathFontsFor(text);
   documentReplacing();
   setCurrentPath(path);

@@ -30,7 +30,9 @@ async function loadPipeline(speedUps: boolean): Promise<RenderDocument> {
     if (speedUps) vi.doUnmock(module);
     else vi.doMock(module, off);
   }
-  return (await import("./index")).renderDocument;
+  const pipeline = await import("./index");
+  await pipeline.loadMarkdownStage();
+  return pipeline.renderDocument;
 }
 
 /**

@@ -1,19 +1,15 @@
 import { sanitizeToFragment } from "./sanitize";
 import { finishFragment } from "./finish";
 import { isolateReferences } from "./references";
-import { markdownToHtml, sharedRenderer } from "./parse-here";
+import { loadMarkdownStage, markdownStage } from "./markdown-stage";
 import { cancelRendering, renderProgressively, type RenderJob } from "./progressive";
 import { beginStages, layOutNow, timeStage } from "../trace";
 import { announceRendered } from "../document-events";
 
 export { slugify } from "./headings";
-export { highlightCode } from "./highlight";
 export { renderingSettled, renderingUnderWay, type RenderJob } from "./progressive";
 
-/** Builds the renderer at start-up, so that the first document does not wait for it. */
-export function initRenderer(): void {
-  sharedRenderer();
-}
+export { loadMarkdownStage } from "./markdown-stage";
 
 /** How a document is rendered, beyond its text and path. */
 export interface RenderOptions {
@@ -30,7 +26,7 @@ export interface RenderOptions {
 /** Builds the rendered document for a text without touching the page. */
 export function renderFragment(text: string, path: string, options: RenderOptions = {}): DocumentFragment {
   beginStages();
-  const html = options.html ?? timeStage("markdown", () => markdownToHtml(text));
+  const html = options.html ?? timeStage("markdown", () => markdownStage().markdownToHtml(text));
   const fragment = timeStage("sanitize", () => sanitizeToFragment(html));
   timeStage("post", () => {
     finishFragment(fragment, { path, imageVersion: options.imageVersion, takenIds: new Set() });
@@ -82,6 +78,14 @@ function refuseTooLong(text: string): void {
       `the document is too large to show (${megabytes} MB of text; the limit is ${MAX_DOCUMENT_LENGTH / (1024 * 1024)} MB)`,
     );
   }
+}
+
+/**
+ * Settles once the page can show this text: a short one rendered on the page needs the markdown
+ * stage loaded; a long one is parsed by the parse worker, and HTML rendered ahead needs nothing.
+ */
+export async function readyToRender(text: string, options: RenderOptions = {}): Promise<void> {
+  if (options.html === undefined && text.length <= ONE_PASS_LENGTH) await loadMarkdownStage();
 }
 
 /**

@@ -8,7 +8,8 @@
  * document is parsed on the page itself, with the same pieces.
  */
 import type { ParseReply, ParseRequest } from "./parse-messages";
-import { parseInPieces } from "./parse-here";
+import { failureText } from "../failure-text";
+import { loadMarkdownStage } from "./markdown-stage";
 import { tryStartWorker } from "../worker-start";
 
 export type ParseListener = (message: ParseReply) => void;
@@ -60,10 +61,19 @@ function newWorker(): Worker | undefined {
   return tryStartWorker(() => new Worker(new URL("./parse-worker.ts", import.meta.url), { type: "module" }));
 }
 
-/** Parses on the page, in a task of its own, so that the caller's code runs first. */
+/**
+ * Parses on the page, in a task of its own so that the caller's code runs first, once the
+ * markdown stage is loaded.
+ */
 function parseOnPage(text: string, listener: ParseListener): ParseStream {
   let stopped = false;
-  const timer = setTimeout(() => parseInPieces(text, (message) => stopped || listener(message)), 0);
+  const reply = (message: ParseReply) => stopped || listener(message);
+  const timer = setTimeout(() => {
+    loadMarkdownStage().then(
+      (stage) => stopped || stage.parseInPieces(text, reply),
+      (error: unknown) => reply({ type: "failed", message: failureText(error) }),
+    );
+  }, 0);
   return {
     stop() {
       stopped = true;

@@ -7,7 +7,7 @@ import { readMarkdown, type FileChanged } from "../bridge-contract";
 import { documentReplacing, documentShown } from "../document-events";
 import { failureText } from "../failure-text";
 import { fileNameOf } from "../paths";
-import { showRendering } from "../render";
+import { readyToRender, showRendering } from "../render";
 import { whenNotSaving } from "../save";
 import { currentPath } from "../state";
 import { showToast } from "../toast";
@@ -58,6 +58,12 @@ export async function reloadDocument(path: string): Promise<void> {
   let text: string;
   try {
     text = await readMarkdown(path);
+  } catch (error) {
+    if (path === currentPath) showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
+    return;
+  }
+  try {
+    await readyToRender(text);
   } catch (error) {
     if (path === currentPath) showToast(`Could not reload ${fileNameOf(path)}: ${failureText(error)}`, true);
     return;
