@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@ namespace orvelle {
 // The longest text, in UTF-16 code units, worth rendering ahead: the page renders a text this
 // long in one pass (longer ones arrive piece by piece from its parse worker instead).
 inline constexpr std::size_t kStartupPrerenderMaxLength = 32 * 1024;
+
+// Whether a file of this many bytes may hold a text short enough, before it is read: a UTF-16
+// unit of the text takes at most three bytes of the file (a byte that is not UTF-8 becomes one).
+constexpr bool may_render_ahead(std::uint64_t file_bytes) {
+  return file_bytes <= 3 * std::uint64_t{kStartupPrerenderMaxLength};
+}
 
 class StartupPrerender {
  public:

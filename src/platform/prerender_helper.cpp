@@ -1,7 +1,9 @@
 #include "prerender_helper.h"
 
 #include <gio/gio.h>
+#include <glib/gstdio.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -84,6 +86,11 @@ void start_startup_prerender(StartupPrerender& state, const std::string& path) {
   const std::optional<std::string> helper = helper_path();
   GBytesPtr script(g_resources_lookup_data(kScriptResource, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
   if (!helper || !script) return;
+  // A long document is not read twice: it is not rendered ahead anyway.
+  GStatBuf status;
+  if (g_stat(path.c_str(), &status) != 0 || !may_render_ahead(static_cast<std::uint64_t>(status.st_size))) {
+    return;
+  }
   Result<std::string> text = files::read_markdown(path);
   if (!text.ok() || utf8::utf16_length(text.value()) > kStartupPrerenderMaxLength) return;
 

@@ -90,6 +90,14 @@ TEST(StartupPrerender, AnsweringTwiceNeverHappensAndNoRequestIsLeftUnanswered) {
   EXPECT_EQ(first.got.size(), 1u);
 }
 
+TEST(StartupPrerender, AFileTooLongToHoldAShortTextIsNotRead) {
+  EXPECT_TRUE(may_render_ahead(0));
+  // 32 K characters of three bytes each (most of the world's scripts) still fit.
+  EXPECT_TRUE(may_render_ahead(3 * kStartupPrerenderMaxLength));
+  EXPECT_FALSE(may_render_ahead(3 * kStartupPrerenderMaxLength + 1));
+  EXPECT_FALSE(may_render_ahead(128ull << 20));
+}
+
 TEST(PrerenderInput, FramesTheScriptAndTextAndReadsThemBack) {
   const std::string text("# A\n\0b\xF0\x9F\x98\x80", 11);
   const std::string framed = prerender::frame_input("var x = 1;\n", text);
