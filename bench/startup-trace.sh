@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Traced start-ups of one or more viewer binaries, interleaved round by round: for each run the
-# milestones (ms since exec) and the page's stages, as ORVELLE_TRACE=1 prints them. "requested" is
+# milestones (ms since exec) and the page's stages, as ORVELLE_TRACE=1 prints them. "rendered-ahead"
+# is the helper's HTML of the start-up document in the host ("-" when the page renders it itself,
+# and then it has a markdown stage), "requested" is
 # the web process asking for the page (the time before it mostly the web process' start);
 # script-load is the page's own clock when its script began (the document, then fetching and
 # compiling the script), modules the libraries' and modules' top-level code, wiring the steps.
@@ -36,8 +38,8 @@ one_run() {
   awk -v load="$(cut -d' ' -f1 /proc/loadavg)" '
     /^trace /{m[$3]=$2}
     /^trace-stage /{s[$2]=s[$2] (s[$2] == "" ? "" : "/") int($3)}
-    END{printf "load %s  requested %d  loaded %d  ready %d  presented %d  rendered %d  painted %d  | script-load %s modules %s wiring %s | markdown %s sanitize %s post %s insert %s\n",
-        load, m["page-requested"], m["page-loaded"], m["page-ready"], m["window-presented"], m["document-rendered"], m["document-painted"],
+    END{printf "load %s  rendered-ahead %s  requested %d  loaded %d  ready %d  presented %d  rendered %d  painted %d  | script-load %s modules %s wiring %s | markdown %s sanitize %s post %s insert %s\n",
+        load, ("prerendered" in m) ? int(m["prerendered"]) : "-", m["page-requested"], m["page-loaded"], m["page-ready"], m["window-presented"], m["document-rendered"], m["document-painted"],
         s["script-load"], s["modules"], s["wiring"], s["markdown"], s["sanitize"], s["post"], s["insert"]}' "$log"
   rm -f "$log"
 }

@@ -18,6 +18,7 @@ vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
 // short document, and throws for a document whose text is "THROW".
 vi.mock("./render", () => ({
   readyToRender: () => Promise.resolve(),
+  loadMarkdownStage: () => Promise.resolve(),
   showRendering: vi.fn((text: string) => {
     if (text === "THROW") throw new Error("math went wrong");
     const content = document.getElementById("content")!;

@@ -11,7 +11,7 @@ import { isolatedName, visibleText } from "./display-name";
 import { failureText } from "./failure-text";
 import { preloadMathFontsFor } from "./math-fonts";
 import { directoryOf, fileNameOf } from "./paths";
-import { readyToRender, showRendering, type RenderJob } from "./render";
+import { loadMarkdownStage, readyToRender, showRendering, type RenderJob } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
 import { traceMark, traceMarkWhenPainted } from "./trace";
 import { reportShown } from "./view-life";
@@ -146,6 +146,8 @@ export async function openDocument(
  * and opens it; cancel and failure do nothing.
  */
 export async function openWithDialog(): Promise<void> {
+  // The user takes a while to choose: the markdown stage loads meanwhile (a failure shows at the open).
+  loadMarkdownStage().catch(() => {});
   let path: string | null;
   try {
     path = await dialogOpen(
