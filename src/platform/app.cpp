@@ -107,6 +107,8 @@ void on_activate(GApplication*, gpointer data) {
 // so a page that will ask for it) exists.
 void on_open(GApplication*, GFile** files, int count, const char*, gpointer data) {
   App& app = callback_data<App>(data);
+  // While tracing: a later launch or the desktop asks to open (the start-up path never comes here).
+  trace::mark("open-requested");
   std::vector<std::string> uris;
   for (int i = 0; i < count; ++i) {
     GCharPtr uri(g_file_get_uri(files[i]));
