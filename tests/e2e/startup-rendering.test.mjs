@@ -2,10 +2,14 @@
 // page shows from it must be exactly what the page's own rendering of the same file shows.
 import { describe, it } from "node:test";
 import assert from "node:assert/strict";
-import { readFileSync } from "node:fs";
+import { copyFileSync, mkdtempSync, readFileSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
-import { start } from "./lib/app.mjs";
-import { repoRoot } from "./lib/paths.mjs";
+import { sanitisedEnv, start, waitFor } from "./lib/app.mjs";
+import { windowName, windowsOfPid } from "./lib/input.mjs";
+import { binary, fixture, repoRoot } from "./lib/paths.mjs";
+import { makeProfile } from "./lib/profile.mjs";
+import { startChild, stopChild } from "./lib/processes.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { waitForDocument } from "./lib/viewer.mjs";
 
@@ -68,5 +72,21 @@ describe("the start-up document rendered ahead", () => {
     assert.ok(ahead.includes("katex") && ahead.includes("hljs") && ahead.includes("footnote"));
     assert.ok(!ahead.includes("onclick") && !ahead.includes("<script"));
     assert.equal(ahead, own);
+  });
+
+  it("without its helper the viewer renders the start-up document itself", async (t) => {
+    // The program alone in a folder: no helper beside it, none in a libexec folder above it.
+    const alone = path.join(mkdtempSync(path.join(os.tmpdir(), "orvelle-alone-")), "orvelle");
+    copyFileSync(binary, alone);
+    const profile = makeProfile();
+    const child = startChild(alone, [fixture("viewer", "first.md")], {
+      env: sanitisedEnv({ ...profile.env, ORVELLE_TRACE: "1" }),
+    });
+    t.after(() => stopChild(child));
+    await waitFor(() => renderedStages(child.output).length === 1, { message: "the document rendered" });
+    assert.doesNotMatch(child.output, /prerender/);
+    assert.ok(renderedStages(child.output)[0].includes("markdown"), child.output);
+    const windowId = await waitFor(async () => (await windowsOfPid(child.pid))[0], { message: "the window" });
+    await waitFor(async () => (await windowName(windowId)) === "first.md — Orvelle", { message: "the title" });
   });
 });
