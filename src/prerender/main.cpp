@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "file_lockdown.h"
 #include "prerender_input.h"
 
 namespace {
@@ -68,6 +69,8 @@ int main() {
 
   JSCContext* context = jsc_context_new();
   give_the_script_a_clock(context);
+  // The text comes from outside: from here on nothing run may open, create or run a file.
+  orvelle::lockdown::deny_file_access();
   g_object_unref(jsc_context_evaluate_with_source_uri(context, parts.script.data(),
                                                       static_cast<gssize>(parts.script.size()),
                                                       "orvelle:prerender.js", 1));
