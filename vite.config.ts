@@ -11,8 +11,12 @@ export default defineConfig({
   define: {
     __WEBSITE_BASE_URL__: JSON.stringify(websiteBaseUrl),
   },
-  // The Word export's worker is a module like the page's own scripts.
-  worker: { format: "es" },
+  // The workers are modules like the page's own scripts. Their files keep their names: the host's
+  // start-up helper runs the parse worker's (assets/parse-worker.js) on the start-up document.
+  worker: {
+    format: "es",
+    rolldownOptions: { output: { entryFileNames: "assets/[name].js" } },
+  },
   build: {
     outDir: "../dist",
     emptyOutDir: true,

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "app_scheme.h"
 #include "file_commands.h"
 #include "gobject_ptr.h"
 #include "prerender_input.h"
@@ -17,7 +18,9 @@
 namespace orvelle::platform {
 namespace {
 
-constexpr const char* kScriptResource = "/app/orvelle/Orvelle/prerender/prerender.js";
+// The parse worker's script: it defines the markdown stage as `renderMarkdown` where it runs
+// outside a worker.
+constexpr const char* kScript = "assets/parse-worker.js";
 constexpr const char* kHelperName = "orvelle-prerender";
 // A helper that has not answered by then is ended, and the page renders the document itself.
 // It takes about 80 ms on a 20 KB document; the page asks about 200 ms after it starts.
@@ -84,7 +87,8 @@ gboolean on_time_limit(gpointer data) {
 void start_startup_prerender(StartupPrerender& state, const std::string& path) {
   if (path.empty()) return;
   const std::optional<std::string> helper = helper_path();
-  GBytesPtr script(g_resources_lookup_data(kScriptResource, G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
+  const std::string script_resource = std::string(bundle_resource_prefix) + "/" + kScript;
+  GBytesPtr script(g_resources_lookup_data(script_resource.c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
   if (!helper || !script) return;
   // A long document is not read twice: it is not rendered ahead anyway.
   GStatBuf status;

@@ -1,7 +1,8 @@
 // orvelle-prerender: renders one Markdown text to HTML with the page's own markdown stage (the
-// script the host hands over), in a process of its own so that the viewer's host neither waits
-// for it nor keeps its script heap afterwards. Standard input: the framed script and text
-// (prerender_input.h); standard output: the HTML. The status is 0 only when the HTML is whole.
+// script the host hands over: the parse worker's, which defines `renderMarkdown`), in a process
+// of its own so that the viewer's host neither waits for it nor keeps its script heap afterwards.
+// Standard input: the framed script and text (prerender_input.h); standard output: the HTML.
+// The status is 0 only when the HTML is whole.
 #include <jsc/jsc.h>
 
 #include <cstdio>
@@ -71,9 +72,11 @@ int main() {
   give_the_script_a_clock(context);
   // The text comes from outside: from here on nothing run may open, create or run a file.
   orvelle::lockdown::deny_file_access();
-  g_object_unref(jsc_context_evaluate_with_source_uri(context, parts.script.data(),
-                                                      static_cast<gssize>(parts.script.size()),
-                                                      "orvelle:prerender.js", 1));
+  // The script is a module without imports or exports; it runs as one would, in strict mode.
+  const std::string script = "\"use strict\";" + std::string(parts.script);
+  g_object_unref(jsc_context_evaluate_with_source_uri(context, script.data(),
+                                                      static_cast<gssize>(script.size()),
+                                                      "orvelle:parse-worker.js", 1));
   if (jsc_context_get_exception(context)) return fail("the script failed", context);
 
   JSCValue* render = jsc_context_get_value(context, "renderMarkdown");
