@@ -31,6 +31,15 @@ export function subscribeToOpenFile(): void {
 }
 
 /**
+ * The start-up document as the host read and rendered it while the page loaded, or else read
+ * now: the page then renders it itself.
+ */
+async function readStartupDocument(path: string): Promise<DocumentRead> {
+  const rendered = await startupRendering(path).catch(() => null);
+  return rendered ?? { text: await readMarkdown(path) };
+}
+
+/**
  * Opens the start-up document, if the host kept one; an empty answer or a failure changes
  * nothing. The host shows the window on the first report of what the page shows.
  *
@@ -40,15 +49,6 @@ export function subscribeToOpenFile(): void {
  * width nor paints). Meanwhile the page shows neither the empty notice nor a document, so the
  * notice never flashes before it. Once the open has ended the host hears what the page shows.
  */
-/**
- * The start-up document as the host read and rendered it while the page loaded, or else read
- * now: the page then renders it itself.
- */
-async function readStartupDocument(path: string): Promise<DocumentRead> {
-  const rendered = await startupRendering(path).catch(() => null);
-  return rendered ?? { text: await readMarkdown(path) };
-}
-
 export function openInitialFile(): void {
   initialFile()
     .then((path) => {
