@@ -52,15 +52,7 @@ Result<std::string> read_bounded(const std::string& path, std::uint64_t limit_by
   const auto size_at_open = static_cast<std::uint64_t>(std::max<off_t>(status.st_size, 0));
   if (size_at_open > limit_bytes) return Error{too_large_text(limit_bytes)};
 
-  return read_all(
-      [&](char* buffer, std::size_t size) -> Result<std::size_t> {
-        for (;;) {
-          const ssize_t count = ::read(file.get(), buffer, size);
-          if (count >= 0) return static_cast<std::size_t>(count);
-          if (errno != EINTR) return Error{os_error::text(errno)};
-        }
-      },
-      limit_bytes, static_cast<std::size_t>(size_at_open));
+  return read_all(read_from(file.get()), limit_bytes, static_cast<std::size_t>(size_at_open));
 }
 
 }  // namespace orvelle::files

@@ -57,10 +57,7 @@ void initial_file(Dispatcher& dispatcher, InitialFileArgs, Answer<answers::TextO
 
 void startup_rendering(Dispatcher& dispatcher, StartupRenderingArgs args,
                        Answer<answers::RecordOrNull<StartupRendering>> answer) {
-  dispatcher.startup_prerender().take(
-      args.path, [answer = std::move(answer)](std::optional<StartupRendering> rendering) {
-        answer(std::move(rendering));
-      });
+  dispatcher.startup_prerender().take(args.path, std::move(answer));
 }
 
 // Answers at once: the print job runs on the UI thread and reports through "pdf-done".

@@ -1,8 +1,23 @@
 #include "read_all.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+
+#include "os_error.h"
 
 namespace orvelle {
+
+ReadSome read_from(int descriptor) {
+  return [descriptor](char* buffer, std::size_t size) -> Result<std::size_t> {
+    for (;;) {
+      const ssize_t count = ::read(descriptor, buffer, size);
+      if (count >= 0) return static_cast<std::size_t>(count);
+      if (errno != EINTR) return Error{os_error::text(errno)};
+    }
+  };
+}
 
 std::string too_large_text(std::uint64_t limit_bytes) {
   return "the file is larger than the " + std::to_string(limit_bytes >> 20) + " MB limit";

@@ -23,6 +23,9 @@ inline constexpr std::uint64_t no_limit = std::numeric_limits<std::uint64_t>::ma
 Result<std::string> read_all(const ReadSome& read_some, std::uint64_t limit_bytes = no_limit,
                              std::size_t expected_size = 0);
 
+// A descriptor as a source: its reads, retried when interrupted, failing with the system's text.
+ReadSome read_from(int descriptor);
+
 // "the file is larger than the 128 MB limit"
 std::string too_large_text(std::uint64_t limit_bytes);
 

@@ -7,26 +7,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "file_lockdown.h"
 #include "prerender_input.h"
+#include "read_all.h"
 
 namespace {
-
-std::optional<std::string> read_input() {
-  std::string input;
-  char chunk[1 << 16];
-  while (true) {
-    const ssize_t count = read(STDIN_FILENO, chunk, sizeof chunk);
-    if (count == 0) return input;
-    if (count < 0) return std::nullopt;
-    input.append(chunk, static_cast<std::size_t>(count));
-    if (input.size() > orvelle::prerender::max_input_bytes) return std::nullopt;
-  }
-}
 
 bool write_all(const char* data, std::size_t size) {
   while (size > 0) {
@@ -62,9 +50,10 @@ int fail(const char* what, JSCContext* context = nullptr) {
 }  // namespace
 
 int main() {
-  const std::optional<std::string> input = read_input();
-  if (!input) return fail("cannot read the input");
-  const auto framed = orvelle::prerender::parse_input(*input);
+  const orvelle::Result<std::string> input =
+      orvelle::read_all(orvelle::read_from(STDIN_FILENO), orvelle::prerender::max_input_bytes);
+  if (!input.ok()) return fail(("cannot read the input: " + input.error()).c_str());
+  const auto framed = orvelle::prerender::parse_input(input.value());
   if (!framed.ok()) return fail(framed.error().c_str());
   const orvelle::prerender::Input& parts = framed.value();
 
