@@ -68,24 +68,33 @@ describe("a web process that dies", () => {
     await sleep(500);
     assert.equal(await windowName(windowId), "second.md — Orvelle");
 
-    // A launch while the page is gone is not lost.
+    // A launch while the page is gone is not lost. The new page may already be there when the
+    // launch arrives (it then shows second.md first, then Read Me), so from here on the marks
+    // are counted from what they were before each step.
     await killWebProcess(app);
     const during = launchPlain([readMe], env);
     assert.equal((await during.exited).code, 0, during.output);
     await waitForTitle(windowId, "Read Me.md — Orvelle");
+    await waitForMarks(app, "page-ready", 3);
     await waitForMarks(app, "document-rendered", 4);
+    await sleep(500);
 
     // A third end within the minute is restarted, a fourth is not: the window offers Try again.
+    let pages = marks(app, "page-ready");
+    let rendered = marks(app, "document-rendered");
     await killWebProcess(app);
-    await waitForMarks(app, "document-rendered", 5);
+    await waitForMarks(app, "page-ready", pages + 1);
+    await waitForMarks(app, "document-rendered", rendered + 1);
+    pages += 1;
+    rendered += 1;
     await killWebProcess(app);
     await sleep(2000);
-    assert.equal(marks(app, "page-ready"), 4, "no new page in a crash loop");
+    assert.equal(marks(app, "page-ready"), pages, "no new page in a crash loop");
     assert.deepEqual(webProcessesOf(app.pid), [], "no new web process in a crash loop");
     await focusWindow(windowId);
     await pressKey("Return");
-    await waitForMarks(app, "page-ready", 5);
-    await waitForMarks(app, "document-rendered", 6);
+    await waitForMarks(app, "page-ready", pages + 1);
+    await waitForMarks(app, "document-rendered", rendered + 1);
     assert.equal(await windowName(windowId), "Read Me.md — Orvelle");
   });
 });
