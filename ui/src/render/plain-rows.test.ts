@@ -68,4 +68,35 @@ describe("plain rows", () => {
     content.innerHTML = "<table></table><p>after</p>";
     expect(() => appendPlainRows(content, row(td("1")))).toThrow("lost its place in a table");
   });
+
+  // The rows' language, written as one regular expression: what the scan must accept exactly.
+  const CELL_TEXT = String.raw`(?:[^<&]|&(?:amp|lt|gt|quot);|</?(?:em|strong|s|code)>)*`;
+  const CELL = String.raw`<(t[dh])(?: style="text-align:(?:left|center|right)")?>${CELL_TEXT}</\1>\n`;
+  const ROWS = new RegExp(String.raw`^(?:<tr>\n(?:${CELL})*</tr>\n)+$`);
+  const TOKENS = [
+    "<tr>\n", "</tr>\n", "<tr>", "<td>", "<th>", '<td style="text-align:right">', '<th style="text-align:left">',
+    '<td style="text-align:top">', "</td>\n", "</th>\n", "</td>", "<em>", "</strong>", "<s>", "<code>", "<a>",
+    "&amp;", "&quot;", "&", "&#60;", "<", ">", "a", " ", "\n", "é",
+  ];
+
+  it("accepts exactly the rows that the rows' grammar does, for 20,000 generated pieces", () => {
+    let seed = 7;
+    const random = (below: number) => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) % below);
+    const plain = [row(td("1", "right"), td("<em>a</em> &amp; b")), row(`<th>h</th>\n`), row()];
+    let accepted = 0;
+    for (let i = 0; i < 20_000; i++) {
+      // Plain rows with a few tokens put in, taken out or swapped, and pure noise.
+      let piece = Array.from({ length: 1 + random(3) }, () => plain[random(plain.length)]).join("");
+      for (let edits = random(3); edits > 0; edits--) {
+        const at = random(piece.length + 1);
+        const token = TOKENS[random(TOKENS.length)];
+        piece = random(2) ? piece.slice(0, at) + token + piece.slice(at) : piece.slice(0, at) + piece.slice(at + token.length);
+      }
+      if (i % 10 === 0) piece = Array.from({ length: random(12) }, () => TOKENS[random(TOKENS.length)]).join("");
+      const expected = ROWS.test(piece) && !piece.includes("</tbody>");
+      expect(plainRows(piece) !== null, JSON.stringify(piece)).toBe(expected);
+      if (expected) accepted += 1;
+    }
+    expect(accepted).toBeGreaterThan(2_000);
+  });
 });

@@ -7,9 +7,47 @@
  * link, an image, math, a footnote reference) takes the sanitiser's path.
  */
 
-const CELL_TEXT = String.raw`(?:[^<&]|&(?:amp|lt|gt|quot);|</?(?:em|strong|s|code)>)*`;
-const CELL = String.raw`<(t[dh])(?: style="text-align:(?:left|center|right)")?>${CELL_TEXT}</\1>\n`;
-const PLAIN_ROWS = new RegExp(String.raw`^(?:<tr>\n(?:${CELL})*</tr>\n)+$`);
+const ALIGNS = ["", ' style="text-align:left"', ' style="text-align:center"', ' style="text-align:right"'];
+const CELL_STARTS = ["td", "th"].flatMap((kind) => ALIGNS.map((align) => ({ tag: `<${kind}${align}>`, end: `</${kind}>\n` })));
+const INLINE_TAGS = ["em", "strong", "s", "code"].flatMap((name) => [`<${name}>`, `</${name}>`]);
+const ENTITIES = ["&amp;", "&lt;", "&gt;", "&quot;"];
+
+/**
+ * Whether `html` is plain rows: `<tr>\n`, then cells, each an opening tag (td or th, with an
+ * alignment or none), cell text and the closing tag of its kind with a newline, then `</tr>\n`;
+ * one row or more, nothing between them. Cell text holds no "<" but the inline tags, and no "&"
+ * but the entity escapes. A scan from one "<" to the next: a regular expression nesting cells
+ * in rows runs off the web view's compiled path (4 s for a 100,000-row table's rows).
+ */
+function arePlainRows(html: string): boolean {
+  for (let at = html.indexOf("&"); at >= 0; at = html.indexOf("&", at + 1)) {
+    if (!ENTITIES.some((entity) => html.startsWith(entity, at))) return false;
+  }
+  let at = 0;
+  let rows = 0;
+  while (at < html.length) {
+    if (!html.startsWith("<tr>\n", at)) return false;
+    at += 5;
+    for (;;) {
+      if (html.startsWith("</tr>\n", at)) break;
+      const cell = CELL_STARTS.find(({ tag }) => html.startsWith(tag, at));
+      if (!cell) return false;
+      at += cell.tag.length;
+      for (;;) {
+        at = html.indexOf("<", at);
+        if (at < 0) return false;
+        if (html.startsWith(cell.end, at)) break;
+        const inline = INLINE_TAGS.find((tag) => html.startsWith(tag, at));
+        if (!inline) return false;
+        at += inline.length;
+      }
+      at += cell.end.length;
+    }
+    at += 6;
+    rows += 1;
+  }
+  return rows > 0;
+}
 
 /** A piece that goes on with a table's rows, split where the rows end. */
 export interface RowsPiece {
@@ -30,7 +68,7 @@ export function plainRows(html: string): RowsPiece | null {
   // Plain rows cannot hold "</tbody>" (their text has no "<" of its own): the first one ends them.
   const end = html.indexOf("</tbody>");
   const rows = end < 0 ? html : html.slice(0, end);
-  return PLAIN_ROWS.test(rows) ? { rows, after: end < 0 ? "" : html.slice(end) } : null;
+  return arePlainRows(rows) ? { rows, after: end < 0 ? "" : html.slice(end) } : null;
 }
 
 /** Appends plain rows (checked by `plainRows`) to the body of the table that ends `holder`. */
