@@ -65,6 +65,9 @@ function shadowOf(content: HTMLElement): Shadow {
 }
 
 class SlotSurface implements Surface {
+  /** What the slot holds: nothing known until the first `show`. */
+  private assigned: BlockRange = { first: -1, end: -1 };
+
   constructor(
     private readonly content: HTMLElement,
     private readonly blocks: Element[],
@@ -73,7 +76,12 @@ class SlotSurface implements Surface {
   ) {}
 
   show(range: BlockRange, before: number, after: number): void {
-    this.shadow.slot.assign(...this.blocks.slice(range.first, range.end));
+    // Any change to what the slot is assigned lays out again all it holds (a long table: seconds),
+    // so it is assigned only what it does not hold already.
+    if (range.first !== this.assigned.first || range.end !== this.assigned.end) {
+      this.shadow.slot.assign(...this.blocks.slice(range.first, range.end));
+      this.assigned = { ...range };
+    }
     this.shadow.before.style.height = `${before}px`;
     this.shadow.after.style.height = `${after}px`;
   }
