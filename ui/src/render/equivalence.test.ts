@@ -44,11 +44,14 @@ async function loadProgressive(): Promise<RenderDocument> {
   for (const module of Object.keys(SPEED_UPS_OFF)) vi.doUnmock(module);
   const { PIECE_SIZES } = await import("./pieces");
   const viewerSizes = { ...PIECE_SIZES };
-  const { renderProgressively } = await import("./progressive");
+  const { LONG_BLOCK, renderProgressively } = await import("./progressive");
+  const viewerLongBlock = LONG_BLOCK.length;
   return async (text, path) => {
     const finest = text.length < 64 * 1024;
     PIECE_SIZES.first = finest ? 1 : viewerSizes.first;
     PIECE_SIZES.rest = finest ? 1 : viewerSizes.rest;
+    // Tables and lists grow in insertions as long as themselves from a small length on.
+    LONG_BLOCK.length = finest ? 1024 : viewerLongBlock;
     const job = renderProgressively(text, path);
     if (!(await job.complete)) throw new Error("the rendering was cancelled");
   };

@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { loadSkeleton } from "../testing/skeleton";
 import { PIECE_SIZES } from "./pieces";
 import { onDocumentArriving } from "../document-events";
-import { FRAME_WAIT, INSERT_AFTER_LENGTH, WINDOWED_INSERT_LENGTH, renderProgressively } from "./progressive";
+import { FRAME_WAIT, INSERT_AFTER_LENGTH, LONG_BLOCK, WINDOWED_INSERT_LENGTH, renderProgressively } from "./progressive";
 
 const PARAGRAPHS = Array.from({ length: 3000 }, (_, i) => `Paragraph ${i} with a few plain words in it.`);
 const LONG = PARAGRAPHS.join("\n\n");
@@ -125,47 +125,75 @@ describe("insertions while a long document arrives", () => {
     const LIST = Array.from({ length: 8_000 }, (_, i) => `- item ${i} of one long list, with words`).join("\n");
     let stopWindow: () => void;
     beforeEach(() => (stopWindow = onDocumentArriving(() => true)));
-    afterEach(() => stopWindow());
+    afterEach(() => {
+      stopWindow();
+      LONG_BLOCK.length = 256 * 1024;
+    });
 
     /**
-     * The most HTML the shown document (or the first element of it that `selector` names) gained
-     * in one frame, the document rendered by hand-run frames.
+     * What the shown document (or the first element of it that `selector` names) gained in each
+     * frame, beside its length before that frame; the document rendered by hand-run frames.
      */
-    async function largestGainInAFrame(text: string, selector = "#content"): Promise<number> {
+    async function gainsInFrames(text: string, selector = "#content"): Promise<{ before: number; gain: number }[]> {
       const beginFrame = handDrivenFrames();
       FRAME_WAIT.limitMs = 60_000;
       vi.spyOn(performance, "now").mockReturnValue(0);
       const job = renderProgressively(text, "/d/long.md");
       let complete = false;
       void job.complete.then(() => (complete = true));
-      let largest = 0;
+      const gains: { before: number; gain: number }[] = [];
       let before = 0;
       while (!complete) {
         for (let task = 0; task < 8 && !complete; task++) await new Promise((resolve) => setTimeout(resolve, 0));
         const length = document.querySelector(selector)?.innerHTML.length ?? 0;
-        largest = Math.max(largest, length - before);
+        if (length > before) gains.push({ before, gain: length - before });
         before = length;
         beginFrame();
       }
-      return largest;
+      return gains;
     }
 
+    const largest = (gains: { gain: number }[]) => Math.max(...gains.map(({ gain }) => gain));
+
     it("new blocks join in insertions of the larger worth", async () => {
-      const largest = await largestGainInAFrame(MANY);
-      expect(largest).toBeGreaterThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
-      expect(largest).toBeLessThan(WINDOWED_INSERT_LENGTH + 2 * PIECE_SIZES.rest);
+      const gains = await gainsInFrames(MANY);
+      expect(largest(gains)).toBeGreaterThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
+      expect(largest(gains)).toBeLessThan(WINDOWED_INSERT_LENGTH + 2 * PIECE_SIZES.rest);
       expect(document.querySelectorAll("#content > p")).toHaveLength(12_000);
     }, 60_000);
 
-    // That block is laid out whole: a bigger insertion of it would lay out that much more at once.
+    // That block is laid out whole: a bigger insertion of it would lay out that much more at once,
+    // until it is so long that laying it out again for each small insertion costs more.
     it.each([
       ["the document's first block", LIST, 1],
       ["one that starts after a screen of paragraphs", `${PARAGRAPHS.slice(0, 300).join("\n\n")}\n\n${LIST}`, 1],
-    ])("a long list keeps the smaller worth: %s", async (_, text, lists) => {
-      const largest = await largestGainInAFrame(text, "#content > ul");
-      expect(largest).toBeLessThan(INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest);
+    ])("a long list keeps the smaller worth until it is longer than the larger: %s", async (_, text, lists) => {
+      const gains = await gainsInFrames(text, "#content > ul");
+      for (const { before, gain } of gains) {
+        const worth = before >= LONG_BLOCK.length + 2 * PIECE_SIZES.rest ? before : INSERT_AFTER_LENGTH;
+        expect(gain, `after ${before}`).toBeLessThan(worth + 2 * PIECE_SIZES.rest);
+      }
+      expect(gains.filter(({ before }) => before < LONG_BLOCK.length).every(({ gain }) => gain < INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest)).toBe(true);
       expect(document.querySelectorAll("#content > ul")).toHaveLength(lists);
       expect(document.querySelectorAll("#content > ul > li")).toHaveLength(8_000);
+    }, 60_000);
+
+    it("a table far longer than that grows in insertions as long as itself", async () => {
+      LONG_BLOCK.length = INSERT_AFTER_LENGTH;
+      const rows = Array.from({ length: 12_000 }, (_, i) => `| ${i} | row ${i} | ${(i * 37) % 1000} |`);
+      const gains = await gainsInFrames(`| # | name | value |\n|---|---|--:|\n${rows.join("\n")}\n\nafter\n`, "#content tbody");
+      const table = document.querySelector("#content tbody")!.innerHTML.length;
+      expect(table).toBeGreaterThan(16 * LONG_BLOCK.length);
+      for (const [at, { before, gain }] of gains.entries()) {
+        expect(gain, `after ${before}`).toBeLessThan(Math.max(before, INSERT_AFTER_LENGTH) + 2 * PIECE_SIZES.rest);
+        // Not held to a fixed worth either (the last insertion holds what was left).
+        if (before > 2 * LONG_BLOCK.length && at < gains.length - 1) expect(gain, `after ${before}`).toBeGreaterThan(0.9 * before);
+      }
+      // Doubling from then on: a handful of insertions (log₂ 16 and a few), not one per 48 KB.
+      expect(gains.length).toBeLessThan(10);
+      expect(gains.length).toBeLessThan(table / (INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest) / 2);
+      expect(document.querySelectorAll("#content tbody > tr")).toHaveLength(12_000);
+      expect(document.querySelector("#content > p")?.textContent).toBe("after");
     }, 60_000);
   });
 });

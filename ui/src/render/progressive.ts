@@ -40,6 +40,15 @@ export const INSERT_AFTER_LENGTH = 48 * 1024;
  */
 export const WINDOWED_INSERT_LENGTH = 256 * 1024;
 
+/**
+ * A table or list already shown at this length (in code units of its HTML) grows in insertions
+ * as long as itself. Each frame that adds to such a block lays the whole block out again, so at
+ * a fixed worth its arrival costs the square of its length (a 100,000-row table: a minute); at a
+ * worth that grows with it, a few times its final layout. Blocks of ordinary documents are far
+ * shorter than this, and their insertions keep the smaller worth.
+ */
+export const LONG_BLOCK = { length: 256 * 1024 };
+
 /** The content element's class while the rest of a document arrives (styles/document.css). */
 const ARRIVING = "arriving";
 
@@ -83,6 +92,14 @@ class ProgressiveRendering implements RenderJob {
   private gatheredLength = 0;
   /** Since the last insertion, the code units of pieces that went on inside a block (a long table or list). */
   private continuedLength = 0;
+  /** The code units of the last block so far, gathered or shown. */
+  private lastBlockLength = 0;
+  /**
+   * The rows or items that go on inside a block already shown, held off the page until the next
+   * insertion: added to the shown block one by one, each frame between two slices would lay it
+   * out again.
+   */
+  private tail: HeldTail | null = null;
   /** The page lays out only the blocks near the view (set with the first screen). */
   private windowed = false;
   private parsed = false;
@@ -172,7 +189,7 @@ class ProgressiveRendering implements RenderJob {
       }
       if (this.awaitingFrame) {
         // the first screen went in
-      } else if (this.gatheredEnough() || (this.done() && this.gatheredLength > 0)) {
+      } else if (this.gatheredEnough() || (this.done() && (this.gatheredLength > 0 || this.tail))) {
         this.insertGathered();
         this.awaitFrame();
       } else if (this.done()) {
@@ -196,10 +213,20 @@ class ProgressiveRendering implements RenderJob {
    */
   private gatheredEnough(): boolean {
     const worth = this.windowed ? WINDOWED_INSERT_LENGTH : INSERT_AFTER_LENGTH;
-    if (this.gatheredLength >= worth || this.continuedLength >= INSERT_AFTER_LENGTH) return true;
-    if (this.gatheredLength === 0 || !this.waiting()) return false;
+    const continuedWorth = this.continuedWorth();
+    if (this.continuedLength >= continuedWorth) return true;
+    // Of a long block growing in big insertions, only what follows it counts against the worth.
+    const others = continuedWorth > INSERT_AFTER_LENGTH ? this.gatheredLength - this.continuedLength : this.gatheredLength;
+    if (others >= worth) return true;
+    if (others === 0 || !this.waiting()) return false;
     const next = this.queue[this.queueStart].html.length;
-    return this.gatheredLength + next > worth + PIECE_SIZES.rest;
+    return others + next > worth + PIECE_SIZES.rest;
+  }
+
+  /** How much an insertion may add to the block that pieces go on inside. */
+  private continuedWorth(): number {
+    const shown = this.lastBlockLength - this.continuedLength;
+    return shown >= LONG_BLOCK.length ? shown : INSERT_AFTER_LENGTH;
   }
 
   private done(): boolean {
@@ -245,8 +272,13 @@ class ProgressiveRendering implements RenderJob {
 
   /** Sanitises and finishes a piece and puts it with the gathered ones. */
   private prepare(piece: Piece): void {
-    if (piece.continues) this.continuedLength += piece.html.length;
-    const plain = piece.continues === "table" ? plainRows(piece.html) : null;
+    if (piece.continues) {
+      this.continuedLength += piece.html.length;
+      this.lastBlockLength += piece.html.length;
+    } else {
+      this.lastBlockLength = piece.html.length;
+    }
+    const plain = piece.continues === "table" ? this.timed("sanitize", () => plainRows(piece.html)) : null;
     if (plain) {
       this.gatheredLength += plain.rows.length;
       this.timed("insert", () => appendPlainRows(this.lastBlockHolder(), plain.rows));
@@ -265,9 +297,14 @@ class ProgressiveRendering implements RenderJob {
     else this.gathered.append(fragment);
   }
 
-  /** Where a piece that goes on inside a block finds it: last gathered, or else last shown. */
+  /**
+   * Where a piece that goes on inside a block finds it: last gathered, or else the tail held for
+   * the block last shown.
+   */
   private lastBlockHolder(): ParentNode {
-    return this.gathered.lastElementChild ? this.gathered : this.content;
+    if (this.gathered.lastElementChild) return this.gathered;
+    this.tail ??= holdTail(this.content);
+    return this.tail?.holder ?? this.content;
   }
 
   /** Puts the gathered pieces into the shown document. */
@@ -275,10 +312,13 @@ class ProgressiveRendering implements RenderJob {
     const length = this.gatheredLength;
     this.gatheredLength = 0;
     this.continuedLength = 0;
-    if (!this.gathered.firstChild) return;
+    const tail = this.tail;
+    this.tail = null;
+    if (!this.gathered.firstChild && !tail) return;
     traceWork(`insert-${Math.round(length / 1024)}k`);
     this.timed("insert", () => {
       if (!this.started) this.content.replaceChildren();
+      if (tail) joinTail(tail);
       this.content.append(this.gathered);
     });
   }
@@ -323,6 +363,50 @@ class ProgressiveRendering implements RenderJob {
     current = job;
     return job;
   }
+}
+
+/** Rows or items held for the block that ends the shown document. */
+interface HeldTail {
+  /** The shown block. */
+  block: Element;
+  /** An empty block of its kind (a table with a body), in a fragment, which the pieces go on inside. */
+  standIn: Element;
+  holder: DocumentFragment;
+}
+
+/**
+ * A stand-in for the block that ends `content`, when it is one that pieces go on inside;
+ * otherwise null (and the piece's check reports the lost place).
+ */
+function holdTail(content: HTMLElement): HeldTail | null {
+  const block = content.lastElementChild;
+  const table = block instanceof HTMLTableElement && block.tBodies.length > 0;
+  if (!block || !(table || block.localName === "ul" || block.localName === "ol")) return null;
+  const standIn = document.createElement(block.localName);
+  if (table) standIn.append(document.createElement("tbody"));
+  const holder = document.createDocumentFragment();
+  holder.append(standIn);
+  return { block, standIn, holder };
+}
+
+/**
+ * Moves what the stand-in gathered into the shown block, where it would have gone piece by
+ * piece: the rows of its (first) body to the shown block's last body, and whatever followed them
+ * after it.
+ */
+function joinTail({ block, standIn }: HeldTail): void {
+  if (block instanceof HTMLTableElement) {
+    const body = standIn.firstElementChild!;
+    moveChildren(body, block.tBodies[block.tBodies.length - 1]);
+    body.remove();
+  }
+  moveChildren(standIn, block);
+}
+
+/** Appends `from`'s children to `to`, in runs (a call's arguments are bounded; a tail may hold 50,000 rows). */
+function moveChildren(from: Element, to: Element): void {
+  const nodes = [...from.childNodes];
+  for (let start = 0; start < nodes.length; start += 4096) to.append(...nodes.slice(start, start + 4096));
 }
 
 /**
