@@ -45,13 +45,13 @@ async function loadProgressive(): Promise<RenderDocument> {
   const { PIECE_SIZES } = await import("./pieces");
   const viewerSizes = { ...PIECE_SIZES };
   const { LONG_BLOCK, renderProgressively } = await import("./progressive");
-  const viewerLongBlock = LONG_BLOCK.length;
+  const viewerLongBlock = { ...LONG_BLOCK };
   return async (text, path) => {
     const finest = text.length < 64 * 1024;
     PIECE_SIZES.first = finest ? 1 : viewerSizes.first;
     PIECE_SIZES.rest = finest ? 1 : viewerSizes.rest;
     // Tables and lists grow in insertions as long as themselves from a small length on.
-    LONG_BLOCK.length = finest ? 1024 : viewerLongBlock;
+    Object.assign(LONG_BLOCK, finest ? { length: 1024, mostAdded: 4096 } : viewerLongBlock);
     const job = renderProgressively(text, path);
     if (!(await job.complete)) throw new Error("the rendering was cancelled");
   };

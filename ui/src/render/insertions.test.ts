@@ -127,7 +127,7 @@ describe("insertions while a long document arrives", () => {
     beforeEach(() => (stopWindow = onDocumentArriving(() => true)));
     afterEach(() => {
       stopWindow();
-      LONG_BLOCK.length = 256 * 1024;
+      Object.assign(LONG_BLOCK, { length: 256 * 1024, mostAdded: 1024 * 1024 });
     });
 
     /**
@@ -178,19 +178,20 @@ describe("insertions while a long document arrives", () => {
       expect(document.querySelectorAll("#content > ul > li")).toHaveLength(8_000);
     }, 60_000);
 
-    it("a table far longer than that grows in insertions as long as itself", async () => {
-      LONG_BLOCK.length = INSERT_AFTER_LENGTH;
+    it("a table far longer than that grows in insertions as long as itself, up to a bound", async () => {
+      Object.assign(LONG_BLOCK, { length: INSERT_AFTER_LENGTH, mostAdded: 8 * INSERT_AFTER_LENGTH });
       const rows = Array.from({ length: 12_000 }, (_, i) => `| ${i} | row ${i} | ${(i * 37) % 1000} |`);
       const gains = await gainsInFrames(`| # | name | value |\n|---|---|--:|\n${rows.join("\n")}\n\nafter\n`, "#content tbody");
       const table = document.querySelector("#content tbody")!.innerHTML.length;
       expect(table).toBeGreaterThan(16 * LONG_BLOCK.length);
       for (const [at, { before, gain }] of gains.entries()) {
-        expect(gain, `after ${before}`).toBeLessThan(Math.max(before, INSERT_AFTER_LENGTH) + 2 * PIECE_SIZES.rest);
-        // Not held to a fixed worth either (the last insertion holds what was left).
-        if (before > 2 * LONG_BLOCK.length && at < gains.length - 1) expect(gain, `after ${before}`).toBeGreaterThan(0.9 * before);
+        const worth = Math.min(Math.max(before, INSERT_AFTER_LENGTH), LONG_BLOCK.mostAdded);
+        expect(gain, `after ${before}`).toBeLessThan(worth + 2 * PIECE_SIZES.rest);
+        // Not held to the smaller worth either (the last insertion holds what was left).
+        if (before > 2 * LONG_BLOCK.length && at < gains.length - 1) expect(gain, `after ${before}`).toBeGreaterThan(0.9 * worth);
       }
-      // Doubling from then on: a handful of insertions (log₂ 16 and a few), not one per 48 KB.
-      expect(gains.length).toBeLessThan(10);
+      expect(Math.max(...gains.map(({ gain }) => gain))).toBeGreaterThan(0.9 * LONG_BLOCK.mostAdded);
+      // Doubling up to the bound: fewer than half the insertions of the smaller worth.
       expect(gains.length).toBeLessThan(table / (INSERT_AFTER_LENGTH + 2 * PIECE_SIZES.rest) / 2);
       expect(document.querySelectorAll("#content tbody > tr")).toHaveLength(12_000);
       expect(document.querySelector("#content > p")?.textContent).toBe("after");

@@ -41,13 +41,15 @@ export const INSERT_AFTER_LENGTH = 48 * 1024;
 export const WINDOWED_INSERT_LENGTH = 256 * 1024;
 
 /**
- * A table or list already shown at this length (in code units of its HTML) grows in insertions
- * as long as itself. Each frame that adds to such a block lays the whole block out again, so at
- * a fixed worth its arrival costs the square of its length (a 100,000-row table: a minute); at a
- * worth that grows with it, a few times its final layout. Blocks of ordinary documents are far
- * shorter than this, and their insertions keep the smaller worth.
+ * A table or list already shown at `length` (in code units of its HTML) or more grows in
+ * insertions as long as itself, up to `mostAdded`. Each frame that adds to such a block lays the
+ * whole block out again, so at a fixed worth its arrival costs the square of its length (a
+ * 100,000-row table: a minute); at a worth that grows with it, a few times its final layout. The
+ * bound keeps each of those frames near the layout of what is already there (the 100,000-row
+ * table: 0.7 s at most, against 2.4 s for its last half at once, for 0.6 s more in all). Blocks
+ * of ordinary documents are far shorter, and their insertions keep the smaller worth.
  */
-export const LONG_BLOCK = { length: 256 * 1024 };
+export const LONG_BLOCK = { length: 256 * 1024, mostAdded: 1024 * 1024 };
 
 /** The content element's class while the rest of a document arrives (styles/document.css). */
 const ARRIVING = "arriving";
@@ -226,7 +228,7 @@ class ProgressiveRendering implements RenderJob {
   /** How much an insertion may add to the block that pieces go on inside. */
   private continuedWorth(): number {
     const shown = this.lastBlockLength - this.continuedLength;
-    return shown >= LONG_BLOCK.length ? shown : INSERT_AFTER_LENGTH;
+    return shown >= LONG_BLOCK.length ? Math.min(shown, LONG_BLOCK.mostAdded) : INSERT_AFTER_LENGTH;
   }
 
   private done(): boolean {
