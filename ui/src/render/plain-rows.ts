@@ -11,6 +11,8 @@ const ALIGNS = ["", ' style="text-align:left"', ' style="text-align:center"', ' 
 const CELL_STARTS = ["td", "th"].flatMap((kind) => ALIGNS.map((align) => ({ tag: `<${kind}${align}>`, end: `</${kind}>\n` })));
 const INLINE_TAGS = ["em", "strong", "s", "code"].flatMap((name) => [`<${name}>`, `</${name}>`]);
 const ENTITIES = ["&amp;", "&lt;", "&gt;", "&quot;"];
+const ROW_START = "<tr>\n";
+const ROW_END = "</tr>\n";
 
 /**
  * Whether `html` is plain rows: `<tr>\n`, then cells, each an opening tag (td or th, with an
@@ -26,10 +28,10 @@ function arePlainRows(html: string): boolean {
   let at = 0;
   let rows = 0;
   while (at < html.length) {
-    if (!html.startsWith("<tr>\n", at)) return false;
-    at += 5;
+    if (!html.startsWith(ROW_START, at)) return false;
+    at += ROW_START.length;
     for (;;) {
-      if (html.startsWith("</tr>\n", at)) break;
+      if (html.startsWith(ROW_END, at)) break;
       const cell = CELL_STARTS.find(({ tag }) => html.startsWith(tag, at));
       if (!cell) return false;
       at += cell.tag.length;
@@ -43,7 +45,7 @@ function arePlainRows(html: string): boolean {
       }
       at += cell.end.length;
     }
-    at += 6;
+    at += ROW_END.length;
     rows += 1;
   }
   return rows > 0;
