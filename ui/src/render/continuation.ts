@@ -47,3 +47,47 @@ export function appendContinuation(block: Element, fragment: DocumentFragment, g
   parsed.remove();
   gathered.append(fragment);
 }
+
+/** Rows or items held off the page for the block that ends the shown document. */
+export interface HeldTail {
+  /** The shown block. */
+  block: Element;
+  /** An empty block of its kind (a table with a body), in `holder`, which the pieces go on inside. */
+  standIn: Element;
+  holder: DocumentFragment;
+}
+
+/**
+ * A stand-in for the block that ends `content`, when it is one that pieces go on inside;
+ * otherwise null (and the piece's check reports the lost place).
+ */
+export function holdTail(content: ParentNode): HeldTail | null {
+  const block = content.lastElementChild;
+  const table = block?.localName === "table";
+  if (!block || !Object.values(KINDS).flat().includes(block.localName) || (table && !tableBody(block))) return null;
+  const standIn = document.createElement(block.localName);
+  if (table) standIn.append(document.createElement("tbody"));
+  const holder = document.createDocumentFragment();
+  holder.append(standIn);
+  return { block, standIn, holder };
+}
+
+/**
+ * Moves what the stand-in gathered into the shown block, where it would have gone piece by
+ * piece: the rows of its (first) body to the shown block's last body, and whatever followed them
+ * after it.
+ */
+export function joinTail({ block, standIn }: HeldTail): void {
+  if (block.localName === "table") {
+    const body = tableBody(standIn, "first")!;
+    moveChildren(body, tableBody(block)!);
+    body.remove();
+  }
+  moveChildren(standIn, block);
+}
+
+/** Appends `from`'s children to `to`, in runs: a call's arguments are bounded, and a tail holds thousands of rows. */
+function moveChildren(from: Element, to: Element): void {
+  const nodes = [...from.childNodes];
+  for (let start = 0; start < nodes.length; start += 4096) to.append(...nodes.slice(start, start + 4096));
+}

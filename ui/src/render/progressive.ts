@@ -11,7 +11,7 @@ import { announceArriving, announceRendered } from "../document-events";
 import { recordStages, traceMark, traceMarkWith, traceWork, watchFrames, type FramesWatched } from "../trace";
 import { finishFragment, type FinishContext } from "./finish";
 import { startParsing, type ParseStream } from "./parse-channel";
-import { appendContinuation, continuedBlock, withOpening } from "./continuation";
+import { appendContinuation, continuedBlock, holdTail, joinTail, withOpening, type HeldTail } from "./continuation";
 import type { ParseReply } from "./parse-messages";
 import { PIECE_SIZES, type Piece } from "./pieces";
 import { appendPlainRows, plainRows } from "./plain-rows";
@@ -365,50 +365,6 @@ class ProgressiveRendering implements RenderJob {
     current = job;
     return job;
   }
-}
-
-/** Rows or items held for the block that ends the shown document. */
-interface HeldTail {
-  /** The shown block. */
-  block: Element;
-  /** An empty block of its kind (a table with a body), in a fragment, which the pieces go on inside. */
-  standIn: Element;
-  holder: DocumentFragment;
-}
-
-/**
- * A stand-in for the block that ends `content`, when it is one that pieces go on inside;
- * otherwise null (and the piece's check reports the lost place).
- */
-function holdTail(content: HTMLElement): HeldTail | null {
-  const block = content.lastElementChild;
-  const table = block instanceof HTMLTableElement && block.tBodies.length > 0;
-  if (!block || !(table || block.localName === "ul" || block.localName === "ol")) return null;
-  const standIn = document.createElement(block.localName);
-  if (table) standIn.append(document.createElement("tbody"));
-  const holder = document.createDocumentFragment();
-  holder.append(standIn);
-  return { block, standIn, holder };
-}
-
-/**
- * Moves what the stand-in gathered into the shown block, where it would have gone piece by
- * piece: the rows of its (first) body to the shown block's last body, and whatever followed them
- * after it.
- */
-function joinTail({ block, standIn }: HeldTail): void {
-  if (block instanceof HTMLTableElement) {
-    const body = standIn.firstElementChild!;
-    moveChildren(body, block.tBodies[block.tBodies.length - 1]);
-    body.remove();
-  }
-  moveChildren(standIn, block);
-}
-
-/** Appends `from`'s children to `to`, in runs (a call's arguments are bounded; a tail may hold 50,000 rows). */
-function moveChildren(from: Element, to: Element): void {
-  const nodes = [...from.childNodes];
-  for (let start = 0; start < nodes.length; start += 4096) to.append(...nodes.slice(start, start + 4096));
 }
 
 /**
