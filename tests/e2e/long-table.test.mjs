@@ -1,12 +1,13 @@
 // A long table, end to end: its first rows show while the rest arrives, and once complete it
-// is one table holding every row, with the paragraph after it, and the End key reaches its
-// last row.
+// is one table holding every row, with the paragraph after it. On screen it is a stand-in
+// holding copies of the rows near the view, its columns fixed: scrolling, find, the End key and
+// printing all reach every row.
 import { it } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { waitForDocument, waitUntilInView } from "./lib/viewer.mjs";
+import { settle, waitForDocument } from "./lib/viewer.mjs";
 
 const ROWS = 20_000;
 
@@ -18,7 +19,33 @@ function longTable() {
 
 const folder = scratchFolder({ "long-table.md": longTable() });
 
-it("a long table arrives whole and its last row is reachable", async (t) => {
+/**
+ * What the screen shows of the table: the real table's height (0 while out of layout), the
+ * stand-in's copied rows, the numbers of those in view, and whether their cells line up with
+ * the head's.
+ */
+function onScreen(app) {
+  return app.execute(() => {
+    const scroll = document.getElementById("scroll").getBoundingClientRect();
+    const content = document.getElementById("content");
+    const standIn = content.shadowRoot?.querySelector("table");
+    const copies = standIn ? [...standIn.tBodies[0].rows].filter((row) => !row.hasAttribute("aria-hidden")) : [];
+    const inView = copies.filter((row) => {
+      const box = row.getBoundingClientRect();
+      return box.top >= scroll.top && box.bottom <= scroll.bottom;
+    });
+    const lefts = (row) => [...row.cells].map((cell) => Math.round(cell.getBoundingClientRect().left));
+    const head = standIn ? lefts(standIn.tHead.rows[0]) : [];
+    return {
+      realHeight: content.querySelector("table").getBoundingClientRect().height,
+      copies: copies.length,
+      numbers: inView.map((row) => Number(row.cells[0].textContent)),
+      aligned: inView.length > 0 && inView.every((row) => JSON.stringify(lefts(row)) === JSON.stringify(head)),
+    };
+  });
+}
+
+it("a long table arrives whole, is shown by its rows near the view, and every row is reachable", async (t) => {
   const app = await start({ args: [path.join(folder, "long-table.md")] });
   t.after(() => app.stop());
   await waitForDocument(app, `row 1 of ${ROWS}`, { timeout: 120_000 });
@@ -39,6 +66,63 @@ it("a long table arrives whole and its last row is reachable", async (t) => {
   });
   assert.deepEqual(shape, { tables: 1, bodies: 1, rows: ROWS, last: `${ROWS} row ${ROWS} of ${ROWS} 0`, emphasis: `${ROWS}` });
 
+  await settle(app);
+  const top = await onScreen(app);
+  assert.equal(top.realHeight, 0, "the real table is kept out of layout");
+  assert.ok(top.copies > 0 && top.copies < 1000, `a few rows copied, not ${top.copies}`);
+  assert.equal(top.numbers[0], 1, "the first rows show at the top");
+  assert.ok(top.aligned, "the rows' cells line up under the head");
+
+  // Halfway down, the rows there show, in their columns.
+  await app.execute(() => {
+    const scroll = document.getElementById("scroll");
+    scroll.scrollTop = scroll.scrollHeight / 2;
+  });
+  await settle(app);
+  const middle = await onScreen(app);
+  const shown = middle.numbers;
+  assert.ok(shown.length > 5 && shown[0] > ROWS * 0.3 && shown[0] < ROWS * 0.7, `rows near the middle: ${shown[0]}`);
+  assert.deepEqual(shown, shown.map((_, i) => shown[0] + i), "consecutive rows");
+  assert.ok(middle.aligned, "the columns stay where they were");
+
+  // Find reaches a row far from the view and paints it on the row's copy.
+  await app.key("ctrl+f");
+  await app.waitInPage(() => document.activeElement?.id === "find-input");
+  await app.type("row 15000 of");
+  await app.waitInPage(() => document.getElementById("find-input").value === "row 15000 of");
+  await app.waitFor(
+    () =>
+      app.execute(() => {
+        const range = [...(CSS.highlights.get("find-current") ?? [])][0];
+        const box = range?.getBoundingClientRect();
+        const scroll = document.getElementById("scroll").getBoundingClientRect();
+        const row = range?.startContainer.parentElement.closest("tr");
+        return (
+          Boolean(box) &&
+          range.startContainer.getRootNode() instanceof ShadowRoot &&
+          row.cells[0].textContent === "15000" &&
+          box.top >= scroll.top &&
+          box.bottom <= scroll.bottom
+        );
+      }),
+    { timeout: 30_000, message: "the match in row 15000 painted in view" },
+  );
+  assert.equal(await app.execute(() => document.getElementById("find-count").textContent), "1 of 1");
+  await app.key("Escape");
+
+  // End reaches the last row.
+  await app.execute(() => document.getElementById("scroll").focus());
   await app.key("End");
-  await waitUntilInView(app, "#content tbody > tr:last-child", { timeout: 60_000, message: "the last row in view after End" });
+  await app.waitFor(async () => (await onScreen(app)).numbers.includes(ROWS), { timeout: 60_000, message: "the last row in view after End" });
+
+  // Printing lays the real table out whole, and the stand-in comes back after.
+  const printed = await app.execute(() => {
+    window.dispatchEvent(new Event("beforeprint"));
+    const rows = document.querySelector("#content table").tBodies[0].rows;
+    const last = rows[rows.length - 1].getBoundingClientRect().height;
+    window.dispatchEvent(new Event("afterprint"));
+    return { last, after: document.querySelector("#content table").getBoundingClientRect().height };
+  });
+  assert.ok(printed.last > 0, "the last real row is laid out for printing");
+  assert.equal(printed.after, 0, "and out of layout again after");
 });

@@ -5,7 +5,7 @@
  */
 import { hasCommandKey, isModalOpen, isTypingTarget } from "../keyboard";
 import { byId } from "../dom";
-import { reveal } from "../layout-window/slot-window";
+import { onRowsShown, reveal, shownRange } from "../layout-window/slot-window";
 import { onDocumentRendered } from "../document-events";
 import { buildTextIndex, findMatches, rangeOf, type Match, type TextIndex } from "./text-index";
 
@@ -62,13 +62,14 @@ function showCount(): void {
 function revealRange(range: Range): void {
   const { scroll } = elements!;
   reveal(range.startContainer);
-  let rect = range.getBoundingClientRect();
-  for (let box = range.startContainer.parentElement; box && box !== scroll; box = box.parentElement) {
+  const shown = shownRange(range) ?? range;
+  let rect = shown.getBoundingClientRect();
+  for (let box = shown.startContainer.parentElement; box && box !== scroll; box = box.parentElement) {
     if (box.scrollWidth <= box.clientWidth) continue;
     const outer = box.getBoundingClientRect();
     if (rect.left < outer.left || rect.right > outer.right) {
       box.scrollLeft += rect.left - outer.left - outer.width / 3;
-      rect = range.getBoundingClientRect();
+      rect = shown.getBoundingClientRect();
     }
   }
   const view = scroll.getBoundingClientRect();
@@ -83,7 +84,11 @@ function paintAround(searched: TextIndex, registry: HighlightRegistry | undefine
   if (!force && current >= paintedFrom && current < paintedTo) return;
   paintedFrom = Math.max(0, Math.min(current - PAINTED_MATCHES / 2, matches.length - PAINTED_MATCHES));
   paintedTo = Math.min(matches.length, paintedFrom + PAINTED_MATCHES);
-  const ranges = matches.slice(paintedFrom, paintedTo).map((match) => rangeOf(searched, match));
+  // A match in a long table's row is painted on the row's copy, while it has one.
+  const ranges = matches
+    .slice(paintedFrom, paintedTo)
+    .map((match) => shownRange(rangeOf(searched, match)))
+    .filter((range) => range !== undefined);
   registry.set(MATCH_HIGHLIGHT, new Highlight(...ranges));
 }
 
@@ -93,14 +98,18 @@ function markCurrent(reveal: boolean, repaint = false): void {
     clearHighlights();
     return;
   }
-  paintAround(index, registry, repaint);
   const range = rangeOf(index, matches[current]);
-  if (registry) {
-    const highlight = new Highlight(range);
+  // Revealed first: a match in a long table's row has a copy to paint only once revealed.
+  if (reveal) revealRange(range);
+  paintAround(index, registry, repaint);
+  const shown = shownRange(range);
+  if (registry && shown) {
+    const highlight = new Highlight(shown);
     highlight.priority = 1;
     registry.set(CURRENT_HIGHLIGHT, highlight);
+  } else {
+    registry?.delete(CURRENT_HIGHLIGHT);
   }
-  if (reveal) revealRange(range);
 }
 
 /** Searches the shown document for the bar's query, answering at once on every keystroke. */
@@ -225,5 +234,9 @@ export function wireFind(): void {
     // A search that is open follows the new document.
     if (isOpen()) search();
     else clearHighlights();
+  });
+  // Other rows of a long table were copied in: their matches are painted on the new copies.
+  onRowsShown(() => {
+    if (isOpen() && current >= 0) markCurrent(false, true);
   });
 }

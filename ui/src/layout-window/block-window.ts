@@ -10,8 +10,11 @@ import { BlockHeights } from "./heights";
 import { anchorAt, blocksAround, holds, spacers, viewTopFor, type Anchor, type BlockRange, type View } from "./window";
 
 export interface Surface {
-  /** Lays out exactly the blocks [first, end), with spacers of these heights around them. */
-  show(range: BlockRange, before: number, after: number): void;
+  /**
+   * Lays out exactly the blocks [first, end), with spacers of these heights around them; `whole`
+   * when every block is laid out as it is (printing), with no stand-in for any part of it.
+   */
+  show(range: BlockRange, before: number, after: number, whole?: boolean): void;
   /** Each laid-out block's height: from its top to the next one's (the last: to the after-spacer). */
   measure(range: BlockRange): number[];
   /** A laid-out block's top on screen. */
@@ -64,7 +67,7 @@ export class BlockWindow {
     }
     if (this.beforeAll) {
       this.shown = { first: 0, end: this.facts.length };
-      this.surface.show(this.shown, 0, 0);
+      this.surface.show(this.shown, 0, 0, true);
       return;
     }
     // Their room goes into the after-spacer; laid out only when the view comes near them.
@@ -123,7 +126,7 @@ export class BlockWindow {
     const screenBefore = shown ? this.surface.screenTop(anchor.index) : 0;
     this.shown = { first: 0, end: this.facts.length };
     this.shift = this.beforeHeight = 0;
-    this.surface.show(this.shown, 0, 0);
+    this.surface.show(this.shown, 0, 0, true);
     if (shown) this.surface.scrollBy(this.surface.screenTop(anchor.index) - screenBefore);
     // Heights are the window's, not this layout's: the way back starts from the same block.
     this.beforeAll = anchor;

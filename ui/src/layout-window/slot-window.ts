@@ -12,6 +12,7 @@
  * enough for a window of its own.
  */
 import { BlockWindow, type Surface } from "./block-window";
+import { isWindowable, TableWindow, WINDOWED_ROWS, type Frame } from "./table-window";
 import type { BlockRange } from "./window";
 import { onBeforeDocumentReplaced, onDocumentArriving, onDocumentRendered } from "../document-events";
 import { isModalOpen, isTypingTarget } from "../keyboard";
@@ -20,14 +21,23 @@ import { isModalOpen, isTypingTarget } from "../keyboard";
 export const WINDOW_BLOCKS = 1000;
 
 interface Shadow {
+  root: ShadowRoot;
+  /** The first slot: the only one unless a table is shown by a stand-in. */
   slot: HTMLSlotElement;
+  /** The slots in order, each with the blocks [first, end) it was assigned. */
+  slots: { slot: HTMLSlotElement; assigned: BlockRange }[];
   before: HTMLElement;
   after: HTMLElement;
+  /** What lies between the spacers: slots, and the stand-ins of tables between them. */
+  parts: Node[];
+  /** The document's style sheets are copied in (the stand-ins need them). */
+  styled: boolean;
 }
 
 const shadows = new WeakMap<HTMLElement, Shadow>();
 let active: {
   window: BlockWindow;
+  surface: SlotSurface;
   content: HTMLElement;
   blocks: Element[];
   index: Map<Element, number>;
@@ -57,16 +67,50 @@ function shadowOf(content: HTMLElement): Shadow {
   let shadow = shadows.get(content);
   if (!shadow) {
     const root = content.attachShadow({ mode: "open", slotAssignment: "manual" });
-    shadow = { slot: document.createElement("slot"), before: spacer(), after: spacer() };
-    root.append(shadow.before, shadow.slot, shadow.after);
+    const slot = document.createElement("slot");
+    shadow = {
+      root,
+      slot,
+      slots: [{ slot, assigned: { first: -1, end: -1 } }],
+      before: spacer(),
+      after: spacer(),
+      parts: [slot],
+      styled: false,
+    };
+    root.append(shadow.before, slot, shadow.after);
     shadows.set(content, shadow);
   }
   return shadow;
 }
 
+/** Puts these parts between the spacers, unless they are there already. */
+function setParts(shadow: Shadow, parts: Node[]): void {
+  if (parts.length === shadow.parts.length && parts.every((part, i) => part === shadow.parts[i])) return;
+  shadow.root.replaceChildren(shadow.before, ...parts, shadow.after);
+  shadow.parts = parts;
+}
+
+/** The document's rules in the shadow tree, copied once: a stand-in is styled as the table it shows. */
+function styleShadow(shadow: Shadow): void {
+  if (shadow.styled) return;
+  shadow.styled = true;
+  const rulesOf = (sheet: CSSStyleSheet): string[] =>
+    [...sheet.cssRules].flatMap((rule) =>
+      rule instanceof CSSImportRule ? (rule.styleSheet ? rulesOf(rule.styleSheet) : []) : [rule.cssText],
+    );
+  const copy = new CSSStyleSheet();
+  copy.replaceSync([...document.styleSheets].flatMap(rulesOf).join("\n"));
+  shadow.root.adoptedStyleSheets = [copy];
+}
+
 class SlotSurface implements Surface {
-  /** What the slot holds: nothing known until the first `show`. */
-  private assigned: BlockRange = { first: -1, end: -1 };
+  /** What the shadow tree shows: nothing known until the first `show`. */
+  private shownRange: BlockRange = { first: -1, end: -1 };
+  private shownWhole = false;
+  /** The long tables shown by stand-ins, by block index, and those whose stand-in is on the page. */
+  private windowsByIndex = new Map<number, TableWindow>();
+  private attached = new Map<number, TableWindow>();
+  private windowsChanged = false;
 
   constructor(
     private readonly content: HTMLElement,
@@ -75,25 +119,98 @@ class SlotSurface implements Surface {
     private readonly scroll: HTMLElement,
   ) {}
 
-  show(range: BlockRange, before: number, after: number): void {
-    // Any change to what the slot is assigned lays out again all it holds (a long table: seconds),
-    // so it is assigned only what it does not hold already.
-    if (range.first !== this.assigned.first || range.end !== this.assigned.end) {
-      this.shadow.slot.assign(...this.blocks.slice(range.first, range.end));
-      this.assigned = { ...range };
-    }
+  /** What a stand-in measures the view against. */
+  frame(): Frame {
+    return { scroll: this.scroll, zoom: () => this.zoom() };
+  }
+
+  /** From the next `show` on, a block is shown by a stand-in. */
+  addWindow(index: number, table: TableWindow): void {
+    styleShadow(this.shadow);
+    this.windowsByIndex.set(index, table);
+    this.windowsChanged = true;
+  }
+
+  /** From the next `show` on, a block is laid out itself again. */
+  dropWindow(index: number): void {
+    this.windowsChanged ||= this.windowsByIndex.delete(index);
+  }
+
+  windowOf(index: number): TableWindow | undefined {
+    return this.windowsByIndex.get(index);
+  }
+
+  windows(): ReadonlyMap<number, TableWindow> {
+    return this.windowsByIndex;
+  }
+
+  /** The stand-in on the page for a block, if it has one there. */
+  attachedWindow(index: number): TableWindow | undefined {
+    return this.attached.get(index);
+  }
+
+  /** Every stand-in on the page (to follow the view, or be measured again). */
+  attachedWindows(): Iterable<TableWindow> {
+    return this.attached.values();
+  }
+
+  show(range: BlockRange, before: number, after: number, whole = false): void {
     this.shadow.before.style.height = `${before}px`;
     this.shadow.after.style.height = `${after}px`;
+    // Any change to what a slot is assigned lays out again all it holds (a long table: seconds),
+    // so a slot is assigned only what it does not hold already.
+    const same = range.first === this.shownRange.first && range.end === this.shownRange.end;
+    if (same && whole === this.shownWhole && !this.windowsChanged) return;
+    this.shownRange = { ...range };
+    this.shownWhole = whole;
+    this.windowsChanged = false;
+    const parts: Node[] = [];
+    const attached = new Map<number, TableWindow>();
+    let slots = 0;
+    const assign = (first: number, end: number) => {
+      const entry = (this.shadow.slots[slots] ??= { slot: document.createElement("slot"), assigned: { first: -1, end: -1 } });
+      slots += 1;
+      if (entry.assigned.first !== first || entry.assigned.end !== end) {
+        entry.slot.assign(...this.blocks.slice(first, end));
+        entry.assigned = { first, end };
+      }
+      parts.push(entry.slot);
+    };
+    let runStart = range.first;
+    for (let index = range.first; index < range.end && !whole; index++) {
+      const table = this.windowsByIndex.get(index);
+      if (!table) continue;
+      assign(runStart, index);
+      parts.push(table.element);
+      attached.set(index, table);
+      runStart = index + 1;
+    }
+    assign(runStart, range.end);
+    // Slots no longer in use let go of their blocks.
+    for (const entry of this.shadow.slots.slice(slots)) {
+      if (entry.assigned.end > entry.assigned.first) entry.slot.assign();
+      entry.assigned = { first: -1, end: -1 };
+    }
+    setParts(this.shadow, parts);
+    const arrived = [...attached].filter(([index]) => !this.attached.has(index));
+    this.attached = attached;
+    for (const [, table] of arrived) table.follow();
+  }
+
+  /** What lays out a block: its stand-in while it has one on the page, or itself. */
+  private laidOut(index: number): Element {
+    return this.attached.get(index)?.element ?? this.blocks[index];
   }
 
   measure(range: BlockRange): number[] {
-    const tops = this.blocks.slice(range.first, range.end).map((block) => block.getBoundingClientRect().top);
+    const tops: number[] = [];
+    for (let index = range.first; index < range.end; index++) tops.push(this.laidOut(index).getBoundingClientRect().top);
     tops.push(this.shadow.after.getBoundingClientRect().top);
     return tops.slice(1).map((top, i) => Math.max(0, top - tops[i]));
   }
 
   screenTop(index: number): number {
-    return this.blocks[index].getBoundingClientRect().top;
+    return this.laidOut(index).getBoundingClientRect().top;
   }
 
   /**
@@ -132,6 +249,9 @@ function assignAll(content: HTMLElement, now = true): void {
   const assign = () =>
     shadow.slot.assign(...[...content.childNodes].filter((node) => node instanceof Element || node instanceof Text));
   shadow.before.style.height = shadow.after.style.height = "0px";
+  for (const entry of shadow.slots) entry.assigned = { first: -1, end: -1 };
+  for (const entry of shadow.slots.slice(1)) entry.slot.assign();
+  setParts(shadow, [shadow.slot]);
   if (now) assign();
   else shadow.slot.assign();
   followChildren(content, assign);
@@ -142,6 +262,7 @@ function stop(now = true): void {
   if (!active) return;
   const { content } = active;
   active = null;
+  watchGrowingTable(undefined);
   assignAll(content, now);
 }
 
@@ -156,8 +277,9 @@ function startArriving(content: HTMLElement, scroll: HTMLElement): boolean {
   stop(false);
   if (typeof HTMLSlotElement.prototype.assign !== "function") return false;
   const blocks: Element[] = [];
-  const window = new BlockWindow([], new SlotSurface(content, blocks, shadowOf(content), scroll));
-  const state = { window, content, blocks, index: new Map<Element, number>(), arriving: true };
+  const surface = new SlotSurface(content, blocks, shadowOf(content), scroll);
+  const window = new BlockWindow([], surface);
+  const state = { window, surface, content, blocks, index: new Map<Element, number>(), arriving: true };
   active = state;
   window.follow();
   followChildren(content, (records) => {
@@ -169,6 +291,7 @@ function startArriving(content: HTMLElement, scroll: HTMLElement): boolean {
       blocks.push(block);
     }
     window.append(added.map(factsOf));
+    if (added.length) watchGrowingTable(blocks.length - 1);
   });
   return true;
 }
@@ -203,8 +326,10 @@ function start(content: HTMLElement, scroll: HTMLElement): void {
   // document arrived, and the block being read stays where it is.
   const reading = blockAtTop(blocks, scroll.getBoundingClientRect().top);
   const screen = blocks[reading].getBoundingClientRect().top;
-  const window = new BlockWindow(blocks.map(factsOf), new SlotSurface(content, blocks, shadowOf(content), scroll));
-  active = { window, content, blocks, index: new Map(blocks.map((block, i) => [block, i])), arriving: false };
+  const surface = new SlotSurface(content, blocks, shadowOf(content), scroll);
+  const window = new BlockWindow(blocks.map(factsOf), surface);
+  active = { window, surface, content, blocks, index: new Map(blocks.map((block, i) => [block, i])), arriving: false };
+  showLongTablesByStandIns();
   window.reveal(reading);
   scroll.scrollTop += blocks[reading].getBoundingClientRect().top - screen;
   window.follow();
@@ -238,7 +363,116 @@ function blockIndex(node: Node): number | undefined {
  */
 export function reveal(node: Node): void {
   const index = blockIndex(node);
-  if (index !== undefined) active!.window.reveal(index);
+  if (index === undefined) return;
+  active!.window.reveal(index);
+  active!.surface.attachedWindow(index)?.reveal(node);
+}
+
+/**
+ * The node on screen for a node of the document: itself, or its copy while a stand-in shows its
+ * table (nothing while its row is not copied in). What measures or paints a place reads this.
+ */
+export function shownNode(node: Node): Node | undefined {
+  const index = blockIndex(node);
+  const table = index === undefined ? undefined : active!.surface.attachedWindow(index);
+  return table ? table.shownNode(node) : node;
+}
+
+/** A range of the document as it is on screen (see `shownNode`), or nothing while it is not. */
+export function shownRange(range: Range): Range | undefined {
+  const start = shownNode(range.startContainer);
+  const end = shownNode(range.endContainer);
+  if (start === range.startContainer && end === range.endContainer) return range;
+  if (!start || !end) return undefined;
+  const shown = document.createRange();
+  shown.setStart(start, range.startOffset);
+  shown.setEnd(end, range.endOffset);
+  return shown;
+}
+
+/**
+ * Tells `listener` when other rows of a long table were copied in (after the moves of one task):
+ * what painted their old copies paints again.
+ */
+export function onRowsShown(listener: () => void): void {
+  rowsShownListeners.push(listener);
+}
+const rowsShownListeners: (() => void)[] = [];
+let rowsShownPending = false;
+
+function rowsShown(): void {
+  if (rowsShownPending) return;
+  rowsShownPending = true;
+  queueMicrotask(() => {
+    rowsShownPending = false;
+    for (const listener of rowsShownListeners) listener();
+  });
+}
+
+/** The document's long plain tables are shown by stand-ins from the next `show` on. */
+function showLongTablesByStandIns(): void {
+  if (!active) return;
+  const { blocks, surface } = active;
+  blocks.forEach((block, index) => {
+    if (block.localName === "table" && !surface.windowOf(index) && isWindowable(block)) {
+      surface.addWindow(index, new TableWindow(block, surface.frame(), rowsShown));
+    }
+  });
+}
+
+/**
+ * The table arriving at the document's end, watched as its rows come in: once it is long enough
+ * it is shown by a stand-in, so that it is never laid out whole (and its boxes never torn down
+ * at once), and the rows it gains join the stand-in's window.
+ */
+let growing: { index: number; observer: MutationObserver } | undefined;
+
+function watchGrowingTable(index: number | undefined): void {
+  if (growing && growing.index === index) return;
+  growing?.observer.disconnect();
+  growing = undefined;
+  const state = active;
+  const table = index === undefined ? undefined : state?.blocks[index];
+  if (!state || index === undefined || !(table instanceof HTMLTableElement) || !table.tBodies[0]) return;
+  const body = table.tBodies[0];
+  const observer = new MutationObserver((records) => tableGrew(state, index, table, records));
+  observer.observe(body, { childList: true });
+  growing = { index, observer };
+  tableGrew(state, index, table, []);
+}
+
+function tableGrew(state: NonNullable<typeof active>, index: number, table: HTMLTableElement, records: MutationRecord[]): void {
+  if (active !== state) return;
+  const { surface } = state;
+  const shown = surface.windowOf(index);
+  if (!shown) {
+    if (table.tBodies[0].childElementCount >= WINDOWED_ROWS && isWindowable(table)) {
+      surface.addWindow(index, new TableWindow(table, surface.frame(), rowsShown));
+      remeasure();
+    }
+    return;
+  }
+  if (records.every((record) => !record.removedNodes.length) && shown.catchUp()) return;
+  // Something else came into the table: it is laid out itself from now on.
+  watchGrowingTable(undefined);
+  surface.dropWindow(index);
+  remeasure();
+}
+
+/** Everything laid out follows the view: the blocks, then the rows of the tables among them. */
+function follow(): void {
+  if (!active) return;
+  active.window.follow();
+  for (const table of active.surface.attachedWindows()) table.follow();
+}
+
+/** Every height is stale (`change` rescales the document, or something else did). */
+function remeasure(change: () => void = () => {}): void {
+  const surface = active?.surface;
+  active?.window.remeasure(() => {
+    change();
+    for (const table of surface?.attachedWindows() ?? []) table.remeasure();
+  });
 }
 
 /** Lays out the blocks a selection spans, so that copying it copies their text. */
@@ -258,7 +492,7 @@ function coverSelection(): void {
  */
 export function rescale(change: () => void): boolean {
   if (!active) return false;
-  active.window.remeasure(change);
+  remeasure(change);
   return true;
 }
 
@@ -279,8 +513,10 @@ function jumpToAnEnd(event: KeyboardEvent, scroll: HTMLElement): void {
   const target = event.target;
   if (isTypingTarget(target) || !(target === document.body || (target instanceof Node && scroll.contains(target)))) return;
   event.preventDefault();
-  const { blocks, window } = active;
-  window.reveal(event.key === "Home" ? 0 : blocks.length - 1);
+  const { blocks, window, surface } = active;
+  const index = event.key === "Home" ? 0 : blocks.length - 1;
+  window.reveal(index);
+  if (event.key === "End") surface.attachedWindow(index)?.revealEnd();
   scroll.scrollTop = event.key === "Home" ? 0 : scroll.scrollHeight;
 }
 
@@ -290,8 +526,15 @@ export function wireLayoutWindow(scroll: HTMLElement): void {
     takeChanges();
     if (active?.arriving && active.content === rendered) {
       active.arriving = false;
+      watchGrowingTable(undefined);
+      showLongTablesByStandIns();
+      // The last rows may have come in the same task, unreported.
+      active.surface.windows().forEach((table, index) => {
+        if (table.catchUp()) table.completed();
+        else active!.surface.dropWindow(index);
+      });
       // The last block may have grown after it was measured (a list arriving in pieces).
-      active.window.remeasure();
+      remeasure();
       return;
     }
     stop();
@@ -303,7 +546,7 @@ export function wireLayoutWindow(scroll: HTMLElement): void {
   // The document shown keeps its window until another one comes in (and should the new one fail,
   // stays shown as it was): laying the old one out whole first would only cost a long frame.
   onBeforeDocumentReplaced(() => cancelAnimationFrame(pendingStart));
-  scroll.addEventListener("scroll", () => active?.window.follow(), { passive: true });
+  scroll.addEventListener("scroll", follow, { passive: true });
   // The column's width, the zoom or the theme changed: the blocks' heights did too.
   // (The first width comes with the observer's first report: reading it here would lay the
   // empty page out during start-up.)
@@ -311,9 +554,9 @@ export function wireLayoutWindow(scroll: HTMLElement): void {
   new ResizeObserver(() => {
     const known = width;
     width = scroll.clientWidth;
-    if (known !== undefined && width !== known) active?.window.remeasure();
+    if (known !== undefined && width !== known) remeasure();
   }).observe(scroll);
-  new MutationObserver(() => active?.window.remeasure()).observe(document.documentElement, {
+  new MutationObserver(() => remeasure()).observe(document.documentElement, {
     attributes: true,
     attributeFilter: ["style", "data-theme"],
   });

@@ -3,7 +3,7 @@
  * begins. Held by element rather than by pixels, so an edit above the view, or images that
  * load late, do not move the text being read.
  */
-import { reveal } from "../layout-window/slot-window";
+import { reveal, shownNode } from "../layout-window/slot-window";
 
 export interface Anchor {
   /** The element's tag and the start of its text (or an image's path): found again by that. */
@@ -24,7 +24,11 @@ const ANCHORS =
   "h1, h2, h3, h4, h5, h6, p, li, pre, blockquote, table, tr, img, hr, dt, dd, .katex-display, .img-fallback";
 const KEY_TEXT = 80;
 
-const boundingRect: RectOf = (element) => element.getBoundingClientRect();
+/** An element's place on screen: its copy's while a long table's stand-in shows it. */
+const boundingRect: RectOf = (element) => {
+  const shown = shownNode(element);
+  return (shown instanceof Element ? shown : element).getBoundingClientRect();
+};
 
 function keyOf(element: Element): string {
   const tag = element.tagName.toLowerCase();
