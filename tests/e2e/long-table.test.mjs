@@ -125,4 +125,21 @@ it("a long table arrives whole, is shown by its rows near the view, and every ro
   });
   assert.ok(printed.last > 0, "the last real row is laid out for printing");
   assert.equal(printed.after, 0, "and out of layout again after");
+
+  // A copy of a selection from the heading across the table takes every row.
+  await app.execute(() => {
+    const blocks = document.getElementById("content").children;
+    const range = document.createRange();
+    range.setStart(blocks[0].firstChild, 0);
+    range.setEnd(blocks[blocks.length - 1].firstChild, 9);
+    getSelection().removeAllRanges();
+    getSelection().addRange(range);
+    document.addEventListener("copy", () => (window.__e2eCopied = getSelection().toString()), { once: true });
+  });
+  await app.key("ctrl+c");
+  const copied = await app.waitFor(() => app.execute(() => window.__e2eCopied ?? null), { timeout: 60_000, message: "the copy" });
+  for (const marker of ["A long table", "row 1 of", `${ROWS / 2}\trow ${ROWS / 2} of`, `row ${ROWS} of`, "The para"]) {
+    assert.ok(copied.includes(marker), `${marker} copied`);
+  }
+  await app.waitFor(async () => (await onScreen(app)).realHeight === 0, { message: "the stand-in back after the copy" });
 });

@@ -12,7 +12,7 @@
  * enough for a window of its own.
  */
 import { BlockWindow, type Surface } from "./block-window";
-import { isWindowable, TableWindow, WINDOWED_ROWS, type Frame } from "./table-window";
+import { isWindowable, TABLE_WINDOW, TableWindow, type Frame } from "./table-window";
 import type { BlockRange } from "./window";
 import { onBeforeDocumentReplaced, onDocumentArriving, onDocumentRendered } from "../document-events";
 import { isModalOpen, isTypingTarget } from "../keyboard";
@@ -111,6 +111,9 @@ class SlotSurface implements Surface {
   private windowsByIndex = new Map<number, TableWindow>();
   private attached = new Map<number, TableWindow>();
   private windowsChanged = false;
+  private tablesWhole = false;
+  private beforeHeight = 0;
+  private afterHeight = 0;
 
   constructor(
     private readonly content: HTMLElement,
@@ -136,6 +139,17 @@ class SlotSurface implements Surface {
     this.windowsChanged ||= this.windowsByIndex.delete(index);
   }
 
+  /**
+   * Lays the tables shown by stand-ins out themselves (a copy of a selection spanning one takes
+   * the text of what is laid out), or shows the stand-ins again.
+   */
+  layOutTablesWhole(whole: boolean): void {
+    if (whole === this.tablesWhole) return;
+    this.tablesWhole = whole;
+    this.windowsChanged = true;
+    this.show(this.shownRange, this.beforeHeight, this.afterHeight, this.shownWhole);
+  }
+
   windowOf(index: number): TableWindow | undefined {
     return this.windowsByIndex.get(index);
   }
@@ -157,6 +171,8 @@ class SlotSurface implements Surface {
   show(range: BlockRange, before: number, after: number, whole = false): void {
     this.shadow.before.style.height = `${before}px`;
     this.shadow.after.style.height = `${after}px`;
+    this.beforeHeight = before;
+    this.afterHeight = after;
     // Any change to what a slot is assigned lays out again all it holds (a long table: seconds),
     // so a slot is assigned only what it does not hold already.
     const same = range.first === this.shownRange.first && range.end === this.shownRange.end;
@@ -177,7 +193,7 @@ class SlotSurface implements Surface {
       parts.push(entry.slot);
     };
     let runStart = range.first;
-    for (let index = range.first; index < range.end && !whole; index++) {
+    for (let index = range.first; index < range.end && !whole && !this.tablesWhole; index++) {
       const table = this.windowsByIndex.get(index);
       if (!table) continue;
       assign(runStart, index);
@@ -446,7 +462,7 @@ function tableGrew(state: NonNullable<typeof active>, index: number, table: HTML
   const { surface } = state;
   const shown = surface.windowOf(index);
   if (!shown) {
-    if (table.tBodies[0].childElementCount >= WINDOWED_ROWS && isWindowable(table)) {
+    if (table.tBodies[0].childElementCount >= TABLE_WINDOW.rows && isWindowable(table)) {
       surface.addWindow(index, new TableWindow(table, surface.frame(), rowsShown));
       remeasure();
     }
@@ -483,7 +499,19 @@ function coverSelection(): void {
   const { blocks } = active;
   const first = blockIndex(range.startContainer) ?? (range.intersectsNode(blocks[0]) ? 0 : undefined);
   const last = blockIndex(range.endContainer) ?? (range.intersectsNode(blocks[blocks.length - 1]) ? blocks.length - 1 : undefined);
-  if (first !== undefined && last !== undefined) active.window.cover(first, last + 1);
+  if (first === undefined || last === undefined) return;
+  // A long table's stand-in holds a few rows: the copy takes the whole table once laid out,
+  // and the stand-in comes back after it.
+  const { surface } = active;
+  if ([...surface.windows().keys()].some((index) => index >= first && index <= last)) {
+    surface.layOutTablesWhole(true);
+    setTimeout(() => {
+      if (active?.surface !== surface) return;
+      surface.layOutTablesWhole(false);
+      remeasure();
+    });
+  }
+  active.window.cover(first, last + 1);
 }
 
 /**

@@ -16,8 +16,11 @@
 import { BlockWindow, type Surface } from "./block-window";
 import type { BlockRange } from "./window";
 
-/** Body rows from which a table is shown by a stand-in (laid out whole: ~0.25 s and 100 MB). */
-export const WINDOWED_ROWS = 5000;
+/**
+ * Body rows from which a table is shown by a stand-in (laid out whole: ~0.25 s and 100 MB).
+ * An object so that tests can lower it.
+ */
+export const TABLE_WINDOW = { rows: 5000 };
 /** The elements a plain row may hold. */
 const PLAIN_TAGS = ["tr", "td", "th", "em", "strong", "s", "code"];
 /** Anything a plain row may not hold. */
@@ -36,7 +39,7 @@ export function isWindowable(block: Element): block is HTMLTableElement {
   if (!(block instanceof HTMLTableElement) || block.tBodies.length !== 1 || !block.tHead) return false;
   if (block.childElementCount !== 2 || block.caption) return false;
   const body = block.tBodies[0];
-  if (body.childElementCount < WINDOWED_ROWS || body.rows.length !== body.childElementCount) return false;
+  if (body.childElementCount < TABLE_WINDOW.rows || body.rows.length !== body.childElementCount) return false;
   // Counted by the engine, tag by tag: a walk over half a million elements in script is slower.
   const all = body.getElementsByTagName("*").length;
   const plain = PLAIN_TAGS.reduce((sum, tag) => sum + body.getElementsByTagName(tag).length, 0);
