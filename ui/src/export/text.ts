@@ -7,7 +7,6 @@ import {
   childNodesOf,
   classListed,
   foldText,
-  hasClass,
   imageLabel,
   isBlockElement,
   isElement,

@@ -7,34 +7,23 @@
  * piece on; a document rendered in one pass gets one once complete only when it has
  * `WINDOW_BLOCKS` blocks, and short ones are left alone.
  *
+ * A long table among the blocks is shown by a stand-in (`TableWindow`) between two slots: the
+ * real table is assigned nowhere, and the stand-in's copies are what find, the reading position
+ * and the keys measure (`shownNode`, `shownRange`).
+ *
  * A shadow root cannot be taken off again: once attached, every later document is handed to the
  * slot whole (all assigned, which lays out exactly as without a shadow root) until it is long
  * enough for a window of its own.
  */
-import { BlockWindow, type Surface } from "./block-window";
-import { isWindowable, TABLE_WINDOW, TableWindow, type Frame } from "./table-window";
-import type { BlockRange } from "./window";
+import { BlockWindow } from "./block-window";
+import { existingShadow, resetToOneSlot, shadowOf, SlotSurface } from "./slot-surface";
+import { isWindowable, TABLE_WINDOW, TableWindow } from "./table-window";
 import { onBeforeDocumentReplaced, onDocumentArriving, onDocumentRendered } from "../document-events";
 import { isModalOpen, isTypingTarget } from "../keyboard";
 
 /** Top-level blocks from which a document rendered in one pass gets a window (the 20 KB start-up has ~100). */
 export const WINDOW_BLOCKS = 1000;
 
-interface Shadow {
-  root: ShadowRoot;
-  /** The first slot: the only one unless a table is shown by a stand-in. */
-  slot: HTMLSlotElement;
-  /** The slots in order, each with the blocks [first, end) it was assigned. */
-  slots: { slot: HTMLSlotElement; assigned: BlockRange }[];
-  before: HTMLElement;
-  after: HTMLElement;
-  /** What lies between the spacers: slots, and the stand-ins of tables between them. */
-  parts: Node[];
-  /** The document's style sheets are copied in (the stand-ins need them). */
-  styled: boolean;
-}
-
-const shadows = new WeakMap<HTMLElement, Shadow>();
 let active: {
   window: BlockWindow;
   surface: SlotSurface;
@@ -57,202 +46,6 @@ function followChildren(content: HTMLElement, changed: (records: MutationRecord[
 /** A window waiting for the frame after its document completed. */
 let pendingStart = 0;
 
-function spacer(): HTMLElement {
-  const element = document.createElement("div");
-  element.setAttribute("aria-hidden", "true");
-  return element;
-}
-
-function shadowOf(content: HTMLElement): Shadow {
-  let shadow = shadows.get(content);
-  if (!shadow) {
-    const root = content.attachShadow({ mode: "open", slotAssignment: "manual" });
-    const slot = document.createElement("slot");
-    shadow = {
-      root,
-      slot,
-      slots: [{ slot, assigned: { first: -1, end: -1 } }],
-      before: spacer(),
-      after: spacer(),
-      parts: [slot],
-      styled: false,
-    };
-    root.append(shadow.before, slot, shadow.after);
-    shadows.set(content, shadow);
-  }
-  return shadow;
-}
-
-/** Puts these parts between the spacers, unless they are there already. */
-function setParts(shadow: Shadow, parts: Node[]): void {
-  if (parts.length === shadow.parts.length && parts.every((part, i) => part === shadow.parts[i])) return;
-  shadow.root.replaceChildren(shadow.before, ...parts, shadow.after);
-  shadow.parts = parts;
-}
-
-/** The document's rules in the shadow tree, copied once: a stand-in is styled as the table it shows. */
-function styleShadow(shadow: Shadow): void {
-  if (shadow.styled) return;
-  shadow.styled = true;
-  const rulesOf = (sheet: CSSStyleSheet): string[] =>
-    [...sheet.cssRules].flatMap((rule) =>
-      rule instanceof CSSImportRule ? (rule.styleSheet ? rulesOf(rule.styleSheet) : []) : [rule.cssText],
-    );
-  const copy = new CSSStyleSheet();
-  copy.replaceSync([...document.styleSheets].flatMap(rulesOf).join("\n"));
-  shadow.root.adoptedStyleSheets = [copy];
-}
-
-class SlotSurface implements Surface {
-  /** What the shadow tree shows: nothing known until the first `show`. */
-  private shownRange: BlockRange = { first: -1, end: -1 };
-  private shownWhole = false;
-  /** The long tables shown by stand-ins, by block index, and those whose stand-in is on the page. */
-  private windowsByIndex = new Map<number, TableWindow>();
-  private attached = new Map<number, TableWindow>();
-  private windowsChanged = false;
-  private tablesWhole = false;
-  private beforeHeight = 0;
-  private afterHeight = 0;
-
-  constructor(
-    private readonly content: HTMLElement,
-    private readonly blocks: Element[],
-    private readonly shadow: Shadow,
-    private readonly scroll: HTMLElement,
-  ) {}
-
-  /** What a stand-in measures the view against. */
-  frame(): Frame {
-    return { scroll: this.scroll, zoom: () => this.zoom() };
-  }
-
-  /** From the next `show` on, a block is shown by a stand-in. */
-  addWindow(index: number, table: TableWindow): void {
-    styleShadow(this.shadow);
-    this.windowsByIndex.set(index, table);
-    this.windowsChanged = true;
-  }
-
-  /** From the next `show` on, a block is laid out itself again. */
-  dropWindow(index: number): void {
-    this.windowsChanged ||= this.windowsByIndex.delete(index);
-  }
-
-  /**
-   * Lays the tables shown by stand-ins out themselves (a copy of a selection spanning one takes
-   * the text of what is laid out), or shows the stand-ins again.
-   */
-  layOutTablesWhole(whole: boolean): void {
-    if (whole === this.tablesWhole) return;
-    this.tablesWhole = whole;
-    this.windowsChanged = true;
-    this.show(this.shownRange, this.beforeHeight, this.afterHeight, this.shownWhole);
-  }
-
-  windowOf(index: number): TableWindow | undefined {
-    return this.windowsByIndex.get(index);
-  }
-
-  windows(): ReadonlyMap<number, TableWindow> {
-    return this.windowsByIndex;
-  }
-
-  /** The stand-in on the page for a block, if it has one there. */
-  attachedWindow(index: number): TableWindow | undefined {
-    return this.attached.get(index);
-  }
-
-  /** Every stand-in on the page (to follow the view, or be measured again). */
-  attachedWindows(): Iterable<TableWindow> {
-    return this.attached.values();
-  }
-
-  show(range: BlockRange, before: number, after: number, whole = false): void {
-    this.shadow.before.style.height = `${before}px`;
-    this.shadow.after.style.height = `${after}px`;
-    this.beforeHeight = before;
-    this.afterHeight = after;
-    // Any change to what a slot is assigned lays out again all it holds (a long table: seconds),
-    // so a slot is assigned only what it does not hold already.
-    const same = range.first === this.shownRange.first && range.end === this.shownRange.end;
-    if (same && whole === this.shownWhole && !this.windowsChanged) return;
-    this.shownRange = { ...range };
-    this.shownWhole = whole;
-    this.windowsChanged = false;
-    const parts: Node[] = [];
-    const attached = new Map<number, TableWindow>();
-    let slots = 0;
-    const assign = (first: number, end: number) => {
-      const entry = (this.shadow.slots[slots] ??= { slot: document.createElement("slot"), assigned: { first: -1, end: -1 } });
-      slots += 1;
-      if (entry.assigned.first !== first || entry.assigned.end !== end) {
-        entry.slot.assign(...this.blocks.slice(first, end));
-        entry.assigned = { first, end };
-      }
-      parts.push(entry.slot);
-    };
-    let runStart = range.first;
-    for (let index = range.first; index < range.end && !whole && !this.tablesWhole; index++) {
-      const table = this.windowsByIndex.get(index);
-      if (!table) continue;
-      assign(runStart, index);
-      parts.push(table.element);
-      attached.set(index, table);
-      runStart = index + 1;
-    }
-    assign(runStart, range.end);
-    // Slots no longer in use let go of their blocks.
-    for (const entry of this.shadow.slots.slice(slots)) {
-      if (entry.assigned.end > entry.assigned.first) entry.slot.assign();
-      entry.assigned = { first: -1, end: -1 };
-    }
-    setParts(this.shadow, parts);
-    const arrived = [...attached].filter(([index]) => !this.attached.has(index));
-    this.attached = attached;
-    for (const [, table] of arrived) table.follow();
-  }
-
-  /** What lays out a block: its stand-in while it has one on the page, or itself. */
-  private laidOut(index: number): Element {
-    return this.attached.get(index)?.element ?? this.blocks[index];
-  }
-
-  measure(range: BlockRange): number[] {
-    const tops: number[] = [];
-    for (let index = range.first; index < range.end; index++) tops.push(this.laidOut(index).getBoundingClientRect().top);
-    tops.push(this.shadow.after.getBoundingClientRect().top);
-    return tops.slice(1).map((top, i) => Math.max(0, top - tops[i]));
-  }
-
-  screenTop(index: number): number {
-    return this.laidOut(index).getBoundingClientRect().top;
-  }
-
-  /**
-   * Everything here is in the document's own pixels: under the zoom, the rectangles of what is
-   * inside it come unzoomed, while the scrolling element's are the screen's.
-   */
-  private zoom(): number {
-    return Number.parseFloat(getComputedStyle(this.content).zoom) || 1;
-  }
-
-  view() {
-    const zoom = this.zoom();
-    const top = this.scroll.getBoundingClientRect().top / zoom - this.shadow.before.getBoundingClientRect().top;
-    return { top, height: this.scroll.clientHeight / zoom };
-  }
-
-  viewScreenTop(): number {
-    return this.scroll.getBoundingClientRect().top / this.zoom();
-  }
-
-  scrollBy(delta: number): void {
-    // Setting the position stops a smooth scroll under way (End, Page Down): only a real shift.
-    const pixels = delta * this.zoom();
-    if (Math.abs(pixels) >= 1) this.scroll.scrollTop += pixels;
-  }
-}
 
 /**
  * Hands every child of `content` to its slot whenever the children change, and now unless the
@@ -260,14 +53,11 @@ class SlotSurface implements Surface {
  * assigned again, and the old document's blocks are not worth that.
  */
 function assignAll(content: HTMLElement, now = true): void {
-  const shadow = shadows.get(content);
+  const shadow = existingShadow(content);
   if (!shadow) return;
   const assign = () =>
     shadow.slot.assign(...[...content.childNodes].filter((node) => node instanceof Element || node instanceof Text));
-  shadow.before.style.height = shadow.after.style.height = "0px";
-  for (const entry of shadow.slots) entry.assigned = { first: -1, end: -1 };
-  for (const entry of shadow.slots.slice(1)) entry.slot.assign();
-  setParts(shadow, [shadow.slot]);
+  resetToOneSlot(shadow);
   if (now) assign();
   else shadow.slot.assign();
   followChildren(content, assign);
