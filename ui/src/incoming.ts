@@ -13,6 +13,7 @@ import {
 import { currentPath } from "./state";
 import { awaitDocument, openDocument, type DocumentRead } from "./viewer";
 import { reportShown } from "./view-life";
+import { warmUpFontsForFirstDocument } from "./warm-up";
 
 function ignore(): void {}
 
@@ -52,7 +53,10 @@ async function readStartupDocument(path: string): Promise<DocumentRead> {
 export function openInitialFile(): void {
   initialFile()
     .then((path) => {
-      if (typeof path !== "string" || path === "") return undefined;
+      if (typeof path !== "string" || path === "") {
+        warmUpFontsForFirstDocument(document.getElementById("content")!);
+        return undefined;
+      }
       awaitDocument();
       reportShown(path);
       return openDocument(path, { reason: "open" }, readStartupDocument);

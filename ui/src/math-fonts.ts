@@ -6,14 +6,17 @@
  */
 const FIRST_SCREEN_MATH_FACES = ["16px KaTeX_Main", "italic 16px KaTeX_Math"];
 
-let requested = false;
+let requested: Promise<void> | undefined;
 
 /** Math is written between dollar signs; text without one has none to typeset. */
 export function preloadMathFontsFor(text: string): void {
-  if (requested || !text.includes("$") || typeof document.fonts?.load !== "function") return;
-  requested = true;
-  for (const face of FIRST_SCREEN_MATH_FACES) {
-    // A face that cannot load is drawn with a fallback later, exactly as without this.
-    document.fonts.load(face).catch(() => {});
-  }
+  if (text.includes("$")) void preloadAllMathFaces();
+}
+
+/** Starts loading the faces (once); settles when they are loaded or could not be. */
+export function preloadAllMathFaces(): Promise<void> {
+  if (requested || typeof document.fonts?.load !== "function") return requested ?? Promise.resolve();
+  // A face that cannot load is drawn with a fallback later, exactly as without this.
+  requested = Promise.all(FIRST_SCREEN_MATH_FACES.map((face) => document.fonts.load(face).catch(() => {}))).then(() => {});
+  return requested;
 }

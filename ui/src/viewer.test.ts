@@ -3,6 +3,7 @@ import { loadSkeleton, settle } from "./testing/skeleton";
 
 // The title call is a plain function, not a vi.fn: a mock's result tracking would mark a
 // rejected promise as handled and hide a missing catch.
+const workerLetGo = vi.hoisted(() => vi.fn());
 const titles = vi.hoisted(() => ({ set: [] as string[], answer: () => Promise.resolve() }));
 vi.mock("./bridge", () => ({ invoke: vi.fn() }));
 vi.mock("./bridge-contract", async (original) => ({
@@ -19,6 +20,8 @@ vi.mock("./view-life", () => ({ reportShown: vi.fn() }));
 vi.mock("./render", () => ({
   readyToRender: () => Promise.resolve(),
   loadMarkdownStage: () => Promise.resolve(),
+  // A parse worker started while the dialog is up; the function it answers lets an unused one go.
+  startWorkerAhead: vi.fn(() => workerLetGo),
   showRendering: vi.fn((text: string) => {
     if (text === "THROW") throw new Error("math went wrong");
     const content = document.getElementById("content")!;
@@ -261,6 +264,8 @@ describe("openWithDialog", () => {
       notice: content === null ? "Open or drop a Markdown file" : null,
     });
     expect(bridge.invoke).toHaveBeenCalledTimes(content === null ? 0 : 1);
+    // Whatever the answer, the worker started ahead is let go once the open is settled.
+    expect(workerLetGo).toHaveBeenCalledTimes(1);
   });
 });
 

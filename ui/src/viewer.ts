@@ -11,7 +11,7 @@ import { isolatedName, visibleText } from "./display-name";
 import { failureText } from "./failure-text";
 import { preloadMathFontsFor } from "./math-fonts";
 import { directoryOf, fileNameOf } from "./paths";
-import { loadMarkdownStage, readyToRender, showRendering, type RenderJob } from "./render";
+import { loadMarkdownStage, readyToRender, showRendering, startWorkerAhead, type RenderJob } from "./render";
 import { currentPath, markdownExtensions, setCurrentPath } from "./state";
 import { traceMark, traceMarkWhenPainted } from "./trace";
 import { reportShown } from "./view-life";
@@ -146,8 +146,10 @@ export async function openDocument(
  * and opens it; cancel and failure do nothing.
  */
 export async function openWithDialog(): Promise<void> {
-  // The user takes a while to choose: the markdown stage loads meanwhile (a failure shows at the open).
+  // The user takes a while to choose: the markdown stage loads meanwhile (a failure shows at the
+  // open), and so does a parse worker for a long document.
   loadMarkdownStage().catch(() => {});
+  const workerUnused = startWorkerAhead();
   let path: string | null;
   try {
     path = await dialogOpen(
@@ -158,7 +160,12 @@ export async function openWithDialog(): Promise<void> {
       currentPath === null ? null : directoryOf(currentPath),
     );
   } catch {
+    workerUnused();
     return;
   }
-  if (typeof path === "string" && path !== "") await openDocument(path);
+  try {
+    if (typeof path === "string" && path !== "") await openDocument(path);
+  } finally {
+    workerUnused();
+  }
 }

@@ -10,6 +10,7 @@ export { slugify } from "./headings";
 export { renderingSettled, renderingUnderWay, type RenderJob } from "./progressive";
 
 export { loadMarkdownStage } from "./markdown-stage";
+export { startWorkerAhead } from "./parse-channel";
 
 /** How a document is rendered, beyond its text and path. */
 export interface RenderOptions {

@@ -3,7 +3,7 @@
 // engine's (jsdom has none) and answers what the test tells it to.
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { ParseReply } from "./parse-messages";
-import { ENDED_AFTER_LENGTH, IDLE_WORKER_MS, startParsing } from "./parse-channel";
+import { ENDED_AFTER_LENGTH, IDLE_WORKER_MS, startParsing, startWorkerAhead } from "./parse-channel";
 
 class FakeWorker {
   static started: FakeWorker[] = [];
@@ -139,6 +139,49 @@ describe("the parse worker's life", () => {
     worker.fail();
     expect(worker.terminated).toBe(true);
     expect(heard).toEqual([piece, { type: "failed", message: "the document could not be rendered" }]);
+  });
+
+  describe("a worker started ahead of a document (the open dialog is up)", () => {
+    it("serves the document that comes", () => {
+      const unused = startWorkerAhead();
+      const [worker] = FakeWorker.started;
+      const stream = startParsing("chosen", () => {});
+      unused();
+      expect(FakeWorker.started).toHaveLength(1);
+      expect(worker.posted).toEqual([{ text: "chosen" }]);
+      vi.advanceTimersByTime(10 * IDLE_WORKER_MS);
+      expect(worker.terminated).toBe(false);
+      stream.stop();
+    });
+
+    it("is ended once idle for a while when no document needs it, and not before it is known", () => {
+      const unused = startWorkerAhead();
+      const [worker] = FakeWorker.started;
+      // The user takes their time in the dialog.
+      vi.advanceTimersByTime(10 * IDLE_WORKER_MS);
+      expect(worker.terminated).toBe(false);
+      unused();
+      vi.advanceTimersByTime(IDLE_WORKER_MS);
+      expect(worker.terminated).toBe(true);
+    });
+
+    it("is let go when it cannot load, and the document starts its own", () => {
+      startWorkerAhead();
+      const [ahead] = FakeWorker.started;
+      ahead.fail();
+      expect(ahead.terminated).toBe(true);
+      startParsing("chosen", () => {});
+      expect(FakeWorker.started).toHaveLength(2);
+      expect(FakeWorker.started[1].posted).toEqual([{ text: "chosen" }]);
+    });
+
+    it("is not started when an idle one can serve", () => {
+      const stream = startParsing("first", () => {});
+      FakeWorker.started[0].answer({ type: "done", parseMs: 1 });
+      startWorkerAhead()();
+      expect(FakeWorker.started).toHaveLength(1);
+      stream.stop();
+    });
   });
 
   it("parses on the page when the worker fails before answering", async () => {

@@ -82,6 +82,24 @@ function parseOnPage(text: string, listener: ParseListener): ParseStream {
   };
 }
 
+/**
+ * Starts a worker ahead of a document that may come (the open dialog is up): it loads its script
+ * while the user chooses and the file is read. Answers a function to call once it is known
+ * whether a document came; an unused worker then waits as an idle one does, and is ended.
+ */
+export function startWorkerAhead(): () => void {
+  if (idle) return () => {};
+  const worker = newWorker();
+  if (!worker) return () => {};
+  // One that cannot load is let go before a document needs it (that one then starts its own).
+  worker.onerror = (event) => {
+    event.preventDefault();
+    if (idle?.worker === worker) takeIdle()?.terminate();
+  };
+  keepIdle(worker);
+  return () => endIdleLater(worker, 0);
+}
+
 export function startParsing(text: string, listener: ParseListener): ParseStream {
   const worker = takeIdle() ?? newWorker();
   if (!worker) return parseOnPage(text, listener);
