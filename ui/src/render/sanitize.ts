@@ -52,5 +52,20 @@ export function sanitizeToFragment(html: string, laterPiece = false): DocumentFr
   const fragment = sanitizeBlocks(html, settings, DOMPurify, attributeCheckForOneDocument());
   // DOMPurify answers null only for input it cannot parse at all (never for HTML text).
   if (!fragment) throw new Error("the rendered document could not be sanitised");
-  return fragment;
+  return copyWithoutWrappers(fragment);
+}
+
+/** Where sanitised nodes are copied: a document of its own, without a view, where nothing loads. */
+let inertDocument: Document | undefined;
+
+/**
+ * A copy of the sanitised fragment, in an inert document. The sanitiser's walk gave every node
+ * a script wrapper, and the engine keeps the wrapper of every node shown for as long as the node
+ * is: a 20 MB document held ~450 MB of them, and each full collection of the page's heap
+ * (90–120 ms) went over them all. The copy's nodes have none until script touches them; its
+ * images load only once the finishing step has checked them and the page takes them in.
+ */
+function copyWithoutWrappers(fragment: DocumentFragment): DocumentFragment {
+  inertDocument ??= document.implementation.createHTMLDocument("");
+  return inertDocument.importNode(fragment, true);
 }
