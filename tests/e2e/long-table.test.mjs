@@ -67,6 +67,20 @@ it("a long table arrives whole, is shown by its rows near the view, and every ro
   assert.deepEqual(shape, { tables: 1, bodies: 1, rows: ROWS, last: `${ROWS} row ${ROWS} of ${ROWS} 0`, emphasis: `${ROWS}` });
 
   await settle(app);
+  // The copies are styled as the rows they stand for.
+  const styles = await app.execute(() => {
+    const style = (element) => {
+      const computed = getComputedStyle(element);
+      return ["border-bottom", "border-right", "padding", "background-color", "color", "font", "text-align"]
+        .map((name) => `${name}: ${computed.getPropertyValue(name)}`)
+        .join("; ");
+    };
+    const real = document.querySelector("#content table");
+    const standIn = document.getElementById("content").shadowRoot.querySelector("table");
+    const pick = (table) => [table.tHead.rows[0].cells[0], ...["td", "em", "code"].map((kind) => table.querySelector(`tbody > tr:not([aria-hidden]) ${kind}`))];
+    return { real: pick(real).map(style), copies: pick(standIn).map(style) };
+  });
+  assert.deepEqual(styles.copies, styles.real);
   const top = await onScreen(app);
   assert.equal(top.realHeight, 0, "the real table is kept out of layout");
   assert.ok(top.copies > 0 && top.copies < 1000, `a few rows copied, not ${top.copies}`);
