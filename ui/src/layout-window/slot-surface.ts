@@ -4,7 +4,8 @@
  * two slots, and assigned to none.
  */
 import type { Surface } from "./block-window";
-import type { Frame, TableWindow } from "./table-window";
+import type { TableWindow } from "./table-window";
+import { heightsBetween, ViewFrame } from "./view-frame";
 import type { BlockRange } from "./window";
 
 export interface Shadow {
@@ -82,19 +83,18 @@ export class SlotSurface implements Surface {
   private afterHeight = 0;
 
   constructor(
-    private readonly content: HTMLElement,
+    content: HTMLElement,
     private readonly blocks: Element[],
     private readonly shadow: Shadow,
-    private readonly scroll: HTMLElement,
+    scroll: HTMLElement,
   ) {
+    this.frame = new ViewFrame(scroll, content);
     // What the slots hold is known only once this window has assigned them.
     for (const entry of shadow.slots) entry.assigned = { first: -1, end: -1 };
   }
 
-  /** What a stand-in measures the view against. */
-  frame(): Frame {
-    return { scroll: this.scroll, zoom: () => this.zoom() };
-  }
+  /** What this window and its stand-ins measure the view against. */
+  readonly frame: ViewFrame;
 
   /** From the next `show` on, a block is shown by a stand-in. */
   addWindow(index: number, table: TableWindow): void {
@@ -188,38 +188,25 @@ export class SlotSurface implements Surface {
   }
 
   measure(range: BlockRange): number[] {
-    const tops: number[] = [];
-    for (let index = range.first; index < range.end; index++) tops.push(this.laidOut(index).getBoundingClientRect().top);
-    tops.push(this.shadow.after.getBoundingClientRect().top);
-    return tops.slice(1).map((top, i) => Math.max(0, top - tops[i]));
+    const laidOut: Element[] = [];
+    for (let index = range.first; index < range.end; index++) laidOut.push(this.laidOut(index));
+    return heightsBetween(laidOut, this.shadow.after);
   }
 
   screenTop(index: number): number {
     return this.laidOut(index).getBoundingClientRect().top;
   }
 
-  /**
-   * Everything here is in the document's own pixels: under the zoom, the rectangles of what is
-   * inside it come unzoomed, while the scrolling element's are the screen's.
-   */
-  private zoom(): number {
-    return Number.parseFloat(getComputedStyle(this.content).zoom) || 1;
-  }
-
   view() {
-    const zoom = this.zoom();
-    const top = this.scroll.getBoundingClientRect().top / zoom - this.shadow.before.getBoundingClientRect().top;
-    return { top, height: this.scroll.clientHeight / zoom };
+    return this.frame.view(this.shadow.before);
   }
 
   viewScreenTop(): number {
-    return this.scroll.getBoundingClientRect().top / this.zoom();
+    return this.frame.screenTop();
   }
 
   scrollBy(delta: number): void {
-    // Setting the position stops a smooth scroll under way (End, Page Down): only a real shift.
-    const pixels = delta * this.zoom();
-    if (Math.abs(pixels) >= 1) this.scroll.scrollTop += pixels;
+    this.frame.scrollBy(delta);
   }
 }
 

@@ -215,14 +215,17 @@ function rowsShown(): void {
   });
 }
 
+/** A block is shown by a stand-in of its table from the next `show` on. */
+function addStandIn(surface: SlotSurface, index: number, table: HTMLTableElement): void {
+  surface.addWindow(index, new TableWindow(table, surface.frame, rowsShown));
+}
+
 /** The document's long plain tables are shown by stand-ins from the next `show` on. */
 function showLongTablesByStandIns(): void {
   if (!active) return;
   const { blocks, surface } = active;
   blocks.forEach((block, index) => {
-    if (block.localName === "table" && !surface.windowOf(index) && isWindowable(block)) {
-      surface.addWindow(index, new TableWindow(block, surface.frame(), rowsShown));
-    }
+    if (block.localName === "table" && !surface.windowOf(index) && isWindowable(block)) addStandIn(surface, index, block);
   });
 }
 
@@ -253,7 +256,7 @@ function tableGrew(state: NonNullable<typeof active>, index: number, table: HTML
   const shown = surface.windowOf(index);
   if (!shown) {
     if (table.tBodies[0].childElementCount >= TABLE_WINDOW.rows && isWindowable(table)) {
-      surface.addWindow(index, new TableWindow(table, surface.frame(), rowsShown));
+      addStandIn(surface, index, table);
       remeasure();
     }
     return;

@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { isWindowable, TABLE_WINDOW, TableWindow } from "./table-window";
+import { ViewFrame } from "./view-frame";
 
 const ROWS = 200;
 const usual = TABLE_WINDOW.rows;
@@ -20,7 +21,7 @@ function table(rows = ROWS, edit: (table: HTMLTableElement) => void = () => {}):
   return element;
 }
 
-const frame = { scroll: document.createElement("div"), zoom: () => 1 };
+const frame = new ViewFrame(document.createElement("div"), document.createElement("div"));
 const cell = (row: Element, column: number) => row.children[column];
 
 describe("which tables a stand-in shows", () => {

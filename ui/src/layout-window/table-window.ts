@@ -13,7 +13,8 @@
  * or inputs) are shown this way: the copies stand for their rows on screen, and nothing in such
  * a row is a target that links, the outline or a click could need the real element for.
  */
-import { BlockWindow, type Surface } from "./block-window";
+import { BlockWindow } from "./block-window";
+import { heightsBetween, type ViewFrame } from "./view-frame";
 import type { BlockRange } from "./window";
 
 /**
@@ -27,12 +28,6 @@ const PLAIN_TAGS = ["tr", "td", "th", "em", "strong", "s", "code"];
 const NOT_PLAIN = `:not(${PLAIN_TAGS.join(", ")}), [id], [name]`;
 /** Rows spread over the table whose widest cells fix the columns' widths. */
 const WIDTH_SAMPLE = 400;
-
-/** What the stand-ins measure the view against: the scrolling element, under the page's zoom. */
-export interface Frame {
-  scroll: HTMLElement;
-  zoom(): number;
-}
 
 /** Whether a top-level block is a table long enough for a stand-in and plain enough for copies. */
 export function isWindowable(block: Element): block is HTMLTableElement {
@@ -89,7 +84,7 @@ export class TableWindow {
 
   constructor(
     readonly table: HTMLTableElement,
-    private readonly frame: Frame,
+    frame: ViewFrame,
     /** Called after other rows were copied in (their old copies are gone). */
     private readonly moved: () => void,
   ) {
@@ -109,7 +104,17 @@ export class TableWindow {
     this.element.style.cssText = "max-width: none; margin: 0; padding: 0";
     this.element.append(this.standIn);
     const facts = this.rows.map((row) => ({ kind: "tr", textLength: row.textContent?.length ?? 0 }));
-    this.window = new BlockWindow(facts, new RowSurface(this));
+    // The rows' side of the window: what laying out, measuring and scrolling mean for the copies.
+    this.window = new BlockWindow(facts, {
+      show: (range, before, after) => this.showRows(range, before, after),
+      measure: (range) =>
+        heightsBetween(this.copies.slice(range.first - this.shown.first, range.end - this.shown.first), this.after.row),
+      screenTop: (index) => this.copies[index - this.shown.first].getBoundingClientRect().top,
+      // Measured from the first row's top (the before-spacer's top).
+      view: () => frame.view(this.before.row),
+      viewScreenTop: () => frame.screenTop(),
+      scrollBy: (delta) => frame.scrollBy(delta),
+    });
   }
 
   get rowCount(): number {
@@ -264,61 +269,5 @@ export class TableWindow {
     this.copies = [...above, ...kept, ...below];
     this.shown = { ...range };
     this.moved();
-  }
-
-  /** Each copied row's height: its top to the next one's (the last: to the after-spacer). */
-  measureRows(range: BlockRange): number[] {
-    const tops = this.copies.slice(range.first - this.shown.first, range.end - this.shown.first).map((copy) => copy.getBoundingClientRect().top);
-    tops.push(this.after.row.getBoundingClientRect().top);
-    return tops.slice(1).map((top, i) => Math.max(0, top - tops[i]));
-  }
-
-  rowScreenTop(index: number): number {
-    return this.copies[index - this.shown.first].getBoundingClientRect().top;
-  }
-
-  /** The view measured from the first row's top (the before-spacer's top). */
-  view(): { top: number; height: number } {
-    const zoom = this.frame.zoom();
-    const top = this.frame.scroll.getBoundingClientRect().top / zoom - this.before.row.getBoundingClientRect().top;
-    return { top, height: this.frame.scroll.clientHeight / zoom };
-  }
-
-  viewScreenTop(): number {
-    return this.frame.scroll.getBoundingClientRect().top / this.frame.zoom();
-  }
-
-  scrollBy(delta: number): void {
-    const pixels = delta * this.frame.zoom();
-    if (Math.abs(pixels) >= 1) this.frame.scroll.scrollTop += pixels;
-  }
-}
-
-/** The rows' side of the window: what laying out, measuring and scrolling mean for a stand-in. */
-class RowSurface implements Surface {
-  constructor(private readonly table: TableWindow) {}
-
-  show(range: BlockRange, before: number, after: number): void {
-    this.table.showRows(range, before, after);
-  }
-
-  measure(range: BlockRange): number[] {
-    return this.table.measureRows(range);
-  }
-
-  screenTop(index: number): number {
-    return this.table.rowScreenTop(index);
-  }
-
-  view() {
-    return this.table.view();
-  }
-
-  viewScreenTop(): number {
-    return this.table.viewScreenTop();
-  }
-
-  scrollBy(delta: number): void {
-    this.table.scrollBy(delta);
   }
 }
