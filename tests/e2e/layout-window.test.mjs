@@ -9,7 +9,7 @@ import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
 import { printToPdf } from "./lib/export.mjs";
 import { dragBetween } from "./lib/input.mjs";
-import { settle, waitForDocument, waitUntilInView } from "./lib/viewer.mjs";
+import { copyAcrossBlocks, settle, waitForDocument, waitUntilInView } from "./lib/viewer.mjs";
 
 const SECTIONS = 1200; // two top-level blocks each: well past the window's threshold
 
@@ -217,17 +217,7 @@ describe("a long document laid out near the view", () => {
   it("copies the text of blocks selected but not laid out", async (t) => {
     const app = await openLong(t);
     // A selection from the first paragraph to the last, and what the copy takes of it.
-    await app.execute(() => {
-      const blocks = document.getElementById("content").children;
-      const range = document.createRange();
-      range.setStart(blocks[1].firstChild, 0);
-      range.setEnd(blocks[blocks.length - 1].firstChild, 5);
-      getSelection().removeAllRanges();
-      getSelection().addRange(range);
-      document.addEventListener("copy", () => (window.__e2eCopied = getSelection().toString()));
-    });
-    await app.key("ctrl+c");
-    const copied = await app.waitFor(() => app.execute(() => window.__e2eCopied ?? null), { message: "the copy" });
+    const copied = await copyAcrossBlocks(app, 1, 5);
     for (const marker of ["The first paragraph", "word-600-marker", "word-1200-marker", "The l"]) {
       assert.ok(copied.includes(marker), `${marker} copied`);
     }

@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import path from "node:path";
 import { start } from "./lib/app.mjs";
 import { scratchFolder } from "./lib/scratch.mjs";
-import { settle, waitForDocument } from "./lib/viewer.mjs";
+import { copyAcrossBlocks, settle, waitForDocument } from "./lib/viewer.mjs";
 
 const ROWS = 20_000;
 
@@ -141,17 +141,7 @@ it("a long table arrives whole, is shown by its rows near the view, and every ro
   assert.equal(printed.after, 0, "and out of layout again after");
 
   // A copy of a selection from the heading across the table takes every row.
-  await app.execute(() => {
-    const blocks = document.getElementById("content").children;
-    const range = document.createRange();
-    range.setStart(blocks[0].firstChild, 0);
-    range.setEnd(blocks[blocks.length - 1].firstChild, 9);
-    getSelection().removeAllRanges();
-    getSelection().addRange(range);
-    document.addEventListener("copy", () => (window.__e2eCopied = getSelection().toString()), { once: true });
-  });
-  await app.key("ctrl+c");
-  const copied = await app.waitFor(() => app.execute(() => window.__e2eCopied ?? null), { timeout: 60_000, message: "the copy" });
+  const copied = await copyAcrossBlocks(app, 0, 9, { timeout: 60_000 });
   for (const marker of ["A long table", "row 1 of", `${ROWS / 2}\trow ${ROWS / 2} of`, `row ${ROWS} of`, "The para"]) {
     assert.ok(copied.includes(marker), `${marker} copied`);
   }

@@ -105,3 +105,26 @@ export function waitUntilInView(app, selector, { timeout, message } = {}) {
     { timeout, message: message ?? `${selector} in view` },
   );
 }
+
+/**
+ * Selects #content from the start of block `first`'s first text to `endOffset` in the last
+ * block's first text, presses Ctrl+C, and answers the text the copy took (the selection's).
+ */
+export async function copyAcrossBlocks(app, first, endOffset, { timeout } = {}) {
+  await app.execute(
+    (firstBlock, offset) => {
+      const blocks = document.getElementById("content").children;
+      const range = document.createRange();
+      range.setStart(blocks[firstBlock].firstChild, 0);
+      range.setEnd(blocks[blocks.length - 1].firstChild, offset);
+      getSelection().removeAllRanges();
+      getSelection().addRange(range);
+      window.__e2eCopied = null;
+      document.addEventListener("copy", () => (window.__e2eCopied = getSelection().toString()), { once: true });
+    },
+    first,
+    endOffset,
+  );
+  await app.key("ctrl+c");
+  return app.waitFor(() => app.execute(() => window.__e2eCopied ?? null), { timeout, message: "the copy" });
+}
